@@ -1,0 +1,14 @@
+#ifndef ZYLUTIL_SET_FILE_TIMESTAMP_H
+#define ZYLUTIL_SET_FILE_TIMESTAMP_H
+
+#include "rexx_boundary/rexx_boundary.h"
+
+// ZylSetFileTimestamp(file, day, month, year, hour, minute, second): stamps an
+// existing file's creation, last-access and last-write date and time with one
+// moment.  Answers "0" when stamped, "1" when the system refused; a malformed
+// call is refused with 40 before any file is opened.
+extern "C" ZYL_ENTRY RexxULong ZYL_APIENTRY ZylSetFileTimestamp(
+    const char *called_name, RexxULong arg_count, RXSTRING *args, const char *queue_name,
+    RXSTRING *result) ZYL_EXPORT_NAME("ZYLSETFILETIMESTAMP");
+
+#endif  // ZYLUTIL_SET_FILE_TIMESTAMP_H
