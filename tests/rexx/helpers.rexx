@@ -1,0 +1,19 @@
+
+/* Appended to every test script by the runner. */
+
+/* Reports one check as "ok" or "not ok" for the runner to count. */
+expect: procedure
+parse arg name, actual, wanted
+if actual == wanted then say 'ok' name
+else say 'not ok' name '- got "'actual'", wanted "'wanted'"'
+return
+
+/* The value of an expression in the caller's variables, or "error N" when
+   evaluating it raises a syntax condition with error number N.  Not a
+   procedure, so that the expression sees the caller's variables. */
+try:
+signal on syntax name try.failed
+interpret 'try.value =' arg(1)
+return try.value
+try.failed:
+return 'error' rc

@@ -1,0 +1,440 @@
+// The real file layer on real files in a scratch directory, in fixed zones.
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "os2_file/os2_file.h"
+
+namespace {
+
+constexpr ULONG kStampFlags = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
+constexpr ULONG kStampMode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
+constexpr const char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+FDATE Date(int year, int month, int day) {
+  return FDATE{static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(month),
+               static_cast<std::uint16_t>(year - 1980)};
+}
+FTIME Time(int hour, int minute, int second) {
+  return FTIME{static_cast<std::uint16_t>(second / 2), static_cast<std::uint16_t>(minute),
+               static_cast<std::uint16_t>(hour)};
+}
+template <class Field>
+std::uint16_t Word(const Field &field) {
+  static_assert(sizeof field == 2, "a packed word");
+  std::uint16_t word;
+  std::memcpy(&word, &field, 2);
+  return word;
+}
+
+// Seconds since the epoch of a civil time read as UTC, computed apart from the
+// layer's own arithmetic.
+std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  return timegm(&fields);
+}
+
+class PosixFileLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zylutil-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    UseZone("UTC0");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  static void UseZone(const char *zone) {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+
+  std::string PathOf(const std::string &name) const { return dir_ + "/" + name; }
+
+  std::string MakeFile(const std::string &name, const std::string &contents = "hello\n",
+                       mode_t mode = 0644) {
+    const std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << contents;
+    chmod(path.c_str(), mode);
+    // A known, distinct pair of old stamps to tell "unchanged" from "stamped".
+    const timespec old[2] = {{Utc(2001, 2, 3, 4, 5, 6), 123}, {Utc(2002, 3, 4, 5, 6, 7), 456}};
+    utimensat(AT_FDCWD, path.c_str(), old, 0);
+    return path;
+  }
+
+  static struct stat StatOf(const std::string &path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status;
+  }
+
+  static std::string ContentsOf(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+  }
+
+  // Open, read, change what `edit` changes, write back, close: what the
+  // library does, with the answer of the write.
+  static APIRET Restamp(const std::string &path, const std::function<void(FILESTATUS3 &)> &edit) {
+    HFILE file;
+    ULONG action;
+    APIRET rc = DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                        nullptr);
+    if (rc != NO_ERROR) return rc;
+    FILESTATUS3 status;
+    rc = DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status);
+    if (rc == NO_ERROR) {
+      edit(status);
+      rc = DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status);
+    }
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    return rc;
+  }
+
+  static APIRET StampAll(const std::string &path, FDATE date, FTIME time) {
+    return Restamp(path, [&](FILESTATUS3 &status) {
+      status.fdateCreation = status.fdateLastAccess = status.fdateLastWrite = date;
+      status.ftimeCreation = status.ftimeLastAccess = status.ftimeLastWrite = time;
+    });
+  }
+
+  std::string dir_;
+};
+
+TEST_F(PosixFileLayer, StampsAccessAndWriteKeepingContentsSizeAndMode) {
+  const std::string path = MakeFile("data.txt", "contents stay\n", 0640);
+  const struct stat before = StatOf(path);
+  ASSERT_EQ(StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)), NO_ERROR);
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
+  EXPECT_EQ(after.st_atim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
+  EXPECT_EQ(after.st_mtim.tv_nsec, 0);
+  EXPECT_EQ(after.st_atim.tv_nsec, 0);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(ContentsOf(path), "contents stay\n");
+}
+
+TEST_F(PosixFileLayer, ConvertsInTheProcesssLocalZone) {
+  struct ZoneCase {
+    const char *zone;
+    FDATE date;
+    FTIME time;
+    std::time_t expected;
+  };
+  const ZoneCase cases[] = {
+      {"EST5", Date(1999, 1, 2), Time(3, 4, 6), Utc(1999, 1, 2, 8, 4, 6)},
+      {kCentralEurope, Date(1999, 7, 1), Time(12, 0, 0), Utc(1999, 7, 1, 10, 0, 0)},
+      {kCentralEurope, Date(1999, 1, 1), Time(12, 0, 0), Utc(1999, 1, 1, 11, 0, 0)},
+      // Just after the spring change, and a time shown twice in autumn.
+      {kCentralEurope, Date(1999, 3, 28), Time(3, 0, 0), Utc(1999, 3, 28, 1, 0, 0)},
+      {kCentralEurope, Date(1999, 10, 31), Time(2, 30, 0), Utc(1999, 10, 31, 1, 30, 0)},
+      {"UTC0", Date(2107, 12, 31), Time(23, 59, 58), Utc(2107, 12, 31, 23, 59, 58)},
+      {"UTC0", Date(1996, 2, 29), Time(0, 0, 0), Utc(1996, 2, 29, 0, 0, 0)},
+  };
+  const std::string path = MakeFile("zone.txt");
+  for (const ZoneCase &c : cases) {
+    UseZone(c.zone);
+    ASSERT_EQ(StampAll(path, c.date, c.time), NO_ERROR) << c.zone;
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, c.expected) << c.zone;
+
+    // Reading back gives the words that were written.
+    HFILE file;
+    ULONG action;
+    ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                      nullptr),
+              NO_ERROR);
+    EXPECT_EQ(action, FILE_EXISTED);
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    EXPECT_EQ(Word(status.fdateLastWrite), Word(c.date)) << c.zone;
+    EXPECT_EQ(Word(status.ftimeLastWrite), Word(c.time)) << c.zone;
+    EXPECT_EQ(Word(status.fdateLastAccess), Word(c.date)) << c.zone;
+    EXPECT_EQ(Word(status.ftimeLastAccess), Word(c.time)) << c.zone;
+    DosClose(file);
+  }
+}
+
+TEST_F(PosixFileLayer, RefusesDatesAndTimesThatDoNotExistAndChangesNothing) {
+  struct BadCase {
+    const char *what;
+    const char *zone;
+    FDATE date;
+    FTIME time;
+  };
+  const BadCase cases[] = {
+      {"31 February", "UTC0", Date(1999, 2, 31), Time(12, 0, 0)},
+      {"29 February 1999", "UTC0", Date(1999, 2, 29), Time(12, 0, 0)},
+      {"30 February 2000", "UTC0", Date(2000, 2, 30), Time(12, 0, 0)},
+      {"31 April", "UTC0", Date(1999, 4, 31), Time(12, 0, 0)},
+      {"day 0", "UTC0", FDATE{0, 6, 19}, Time(12, 0, 0)},
+      {"month 0", "UTC0", FDATE{1, 0, 19}, Time(12, 0, 0)},
+      {"month 13", "UTC0", FDATE{1, 13, 19}, Time(12, 0, 0)},
+      {"hour 24", "UTC0", Date(1999, 6, 1), FTIME{0, 0, 24}},
+      {"minute 60", "UTC0", Date(1999, 6, 1), FTIME{0, 60, 12}},
+      {"second 60", "UTC0", Date(1999, 6, 1), FTIME{30, 0, 12}},
+      {"zero date words with a time", "UTC0", FDATE{0, 0, 0}, Time(12, 0, 0)},
+      {"skipped by summer time", kCentralEurope, Date(1999, 3, 28), Time(2, 30, 0)},
+  };
+  const std::string path = MakeFile("bad.txt");
+  const struct stat before = StatOf(path);
+  for (const BadCase &c : cases) {
+    UseZone(c.zone);
+    EXPECT_EQ(StampAll(path, c.date, c.time), ERROR_INVALID_PARAMETER) << c.what;
+  }
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+}
+
+TEST_F(PosixFileLayer, ZeroWordsLeaveThatStampAlone) {
+  const std::string path = MakeFile("partial.txt");
+  const struct stat before = StatOf(path);
+  ASSERT_EQ(Restamp(path,
+                    [](FILESTATUS3 &status) {
+                      status.fdateLastAccess = FDATE{};
+                      status.ftimeLastAccess = FTIME{};
+                      status.fdateLastWrite = Date(1990, 5, 6);
+                      status.ftimeLastWrite = Time(7, 8, 10);
+                    }),
+            NO_ERROR);
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+  EXPECT_EQ(after.st_atim.tv_nsec, before.st_atim.tv_nsec);
+  EXPECT_EQ(after.st_mtim.tv_sec, Utc(1990, 5, 6, 7, 8, 10));
+}
+
+TEST_F(PosixFileLayer, QueryReportsSizesAttributesAndLocalStamps) {
+  const std::string path = MakeFile("query.txt", std::string(5000, 'x'), 0444);
+  HFILE file;
+  ULONG action;
+  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                    nullptr),
+            NO_ERROR);
+  UseZone("EST5");
+  FILESTATUS3 status;
+  std::memset(&status, 0xEE, sizeof status);
+  ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+  // MakeFile's stamps, five hours behind UTC.
+  EXPECT_EQ(Word(status.fdateLastAccess), Word(Date(2001, 2, 2)));
+  EXPECT_EQ(Word(status.ftimeLastAccess), Word(Time(23, 5, 6)));
+  EXPECT_EQ(Word(status.fdateLastWrite), Word(Date(2002, 3, 4)));
+  EXPECT_EQ(Word(status.ftimeLastWrite), Word(Time(0, 6, 6)));
+  EXPECT_EQ(status.cbFile, 5000u);
+  EXPECT_EQ(status.cbFileAlloc, static_cast<std::uint32_t>(StatOf(path).st_blocks * 512));
+  EXPECT_EQ(status.attrFile, FILE_READONLY);
+  // The birth time where the file system keeps one, zero words otherwise;
+  // either way not left as it was.
+  EXPECT_NE(Word(status.fdateCreation), 0xEEEE);
+  EXPECT_NE(Word(status.ftimeCreation), 0xEEEE);
+  DosClose(file);
+}
+
+TEST_F(PosixFileLayer, AFileOfFourGibibytesOrMoreStillStamps) {
+  const std::string path = MakeFile("sparse.bin", "");
+  ASSERT_EQ(truncate(path.c_str(), 5LL << 30), 0);
+  std::uint32_t size_seen = 0;
+  EXPECT_EQ(Restamp(path,
+                    [&](FILESTATUS3 &status) {
+                      size_seen = status.cbFile;
+                      status.fdateLastWrite = Date(1999, 6, 15);
+                      status.ftimeLastWrite = Time(14, 30, 58);
+                    }),
+            NO_ERROR);
+  EXPECT_EQ(size_seen, 0xFFFFFFFFu);
+  EXPECT_EQ(StatOf(path).st_size, 5LL << 30);
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
+}
+
+TEST_F(PosixFileLayer, KeepsModeBitsExactlyAndRefusesAttributeChanges) {
+  const std::string path = MakeFile("mode.bin", "x", 04751);
+  EXPECT_EQ(StampAll(path, Date(1999, 6, 15), Time(1, 2, 4)), NO_ERROR);
+  EXPECT_EQ(StatOf(path).st_mode & 07777, 04751u);
+
+  const struct stat before = StatOf(path);
+  EXPECT_EQ(Restamp(path,
+                    [](FILESTATUS3 &status) {
+                      status.attrFile = FILE_READONLY;
+                      status.fdateLastWrite = Date(1990, 1, 1);
+                    }),
+            ERROR_INVALID_PARAMETER);
+  const struct stat after = StatOf(path);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+
+  // A read-only file keeps being one.
+  const std::string read_only = MakeFile("read-only.txt", "x", 0444);
+  EXPECT_EQ(StampAll(read_only, Date(1999, 6, 15), Time(1, 2, 4)), NO_ERROR);
+  EXPECT_EQ(StatOf(read_only).st_mode & 07777, 0444u);
+}
+
+TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {
+  MakeFile("plain.txt");
+  std::filesystem::create_directory(PathOf("dir"));
+  struct OpenCase {
+    std::string path;
+    ULONG flags, mode;
+    APIRET expected;
+  };
+  const OpenCase cases[] = {
+      {PathOf("missing.txt"), kStampFlags, kStampMode, ERROR_FILE_NOT_FOUND},
+      {PathOf("no-dir/missing.txt"), kStampFlags, kStampMode, ERROR_FILE_NOT_FOUND},
+      {PathOf("plain.txt/below"), kStampFlags, kStampMode, ERROR_PATH_NOT_FOUND},
+      {PathOf("dir"), kStampFlags, kStampMode, ERROR_ACCESS_DENIED},
+      {"", kStampFlags, kStampMode, ERROR_FILE_NOT_FOUND},
+      {PathOf(std::string(300, 'n')), kStampFlags, kStampMode, ERROR_FILENAME_EXCED_RANGE},
+      // What the layer does not provide is refused, not guessed at.
+      {PathOf("created.txt"), OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+       kStampMode, ERROR_INVALID_PARAMETER},
+      {PathOf("plain.txt"), OPEN_ACTION_REPLACE_IF_EXISTS, kStampMode, ERROR_INVALID_PARAMETER},
+      {PathOf("plain.txt"), kStampFlags, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE,
+       ERROR_INVALID_PARAMETER},
+      {PathOf("plain.txt"), kStampFlags, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE,
+       ERROR_INVALID_PARAMETER},
+      {PathOf("plain.txt"), kStampFlags, kStampMode | 0x4000, ERROR_INVALID_PARAMETER},
+  };
+  for (const OpenCase &c : cases) {
+    HFILE file = 0;
+    ULONG action = 0;
+    EXPECT_EQ(DosOpen(c.path.c_str(), &file, &action, 0, FILE_NORMAL, c.flags, c.mode, nullptr),
+              c.expected)
+        << c.path.substr(dir_.size());
+  }
+  std::size_t entries = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);  // plain.txt and dir, nothing new
+}
+
+TEST_F(PosixFileLayer, AFifoNeitherHangsNorLeaksIntoChildren) {
+  const std::string path = PathOf("fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  HFILE file;
+  ULONG action;
+  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                    nullptr),
+            NO_ERROR);
+  EXPECT_NE(fcntl(static_cast<int>(file), F_GETFD) & FD_CLOEXEC, 0);
+  DosClose(file);
+}
+
+TEST_F(PosixFileLayer, ATerminalDoesNotBecomeTheControllingTerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A session leader with no terminal would take the first one it opens.
+    if (setsid() < 0) _exit(10);
+    HFILE file;
+    ULONG action;
+    if (DosOpen(terminal.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                nullptr) != NO_ERROR) {
+      _exit(11);
+    }
+    _exit(open("/dev/tty", O_RDWR) < 0 ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Root is refused nothing by permission bits; a child that has given up root
+// shows the refusals a user meets.
+TEST_F(PosixFileLayer, RefusalsOfAnUnprivilegedUser) {
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  const std::string not_writable = MakeFile("not-writable.txt", "x", 0644);
+  const std::string not_owned = MakeFile("not-owned.txt", "x", 0666);
+  uid_t user = getuid();
+  gid_t group = getgid();
+  if (user == 0) {
+    const passwd *nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    user = nobody->pw_uid;
+    group = nobody->pw_gid;
+    ASSERT_EQ(chown(not_writable.c_str(), 0, 0), 0);
+    ASSERT_EQ(chown(not_owned.c_str(), 0, 0), 0);
+  } else if (StatOf(not_owned).st_uid == user) {
+    GTEST_SKIP() << "needs root, or files owned by another user";
+  }
+  const struct stat before = StatOf(not_owned);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() == 0 && (setgid(group) != 0 || setuid(user) != 0)) _exit(10);
+    HFILE file;
+    ULONG action;
+    // No write permission: the open is refused.
+    if (DosOpen(not_writable.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                nullptr) != ERROR_ACCESS_DENIED) {
+      _exit(11);
+    }
+    // Writable but somebody else's: only the owner may set given times.
+    if (StampAll(not_owned, Date(1999, 6, 15), Time(1, 2, 4)) != ERROR_ACCESS_DENIED) _exit(12);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(StatOf(not_owned).st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+TEST_F(PosixFileLayer, RefusesBadLevelsBuffersAndHandles) {
+  const std::string path = MakeFile("args.txt");
+  HFILE file;
+  ULONG action;
+  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                    nullptr),
+            NO_ERROR);
+  FILESTATUS3 status;
+  EXPECT_EQ(DosQueryFileInfo(file, 2, &status, sizeof status), ERROR_INVALID_LEVEL);
+  EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status - 1),
+            ERROR_BUFFER_OVERFLOW);
+  EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, nullptr, sizeof status),
+            ERROR_INVALID_PARAMETER);
+  ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+  EXPECT_EQ(DosSetFileInfo(file, 2, &status, sizeof status), ERROR_INVALID_LEVEL);
+  EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status - 1),
+            ERROR_BUFFER_OVERFLOW);
+  EXPECT_EQ(DosClose(file), NO_ERROR);
+  EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(DosClose(file), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(DosClose(static_cast<HFILE>(-1)), ERROR_INVALID_HANDLE);
+}
+
+}  // namespace

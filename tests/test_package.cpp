@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "package/package.h"
+#include "tests/recording_host.h"
+#include "tests/rexx_args.h"
+
+namespace {
+
+const char *const kNames[] = {"ZylVer", "ZylLoadFuncs", "ZylDropFuncs", "ZylSetFileTimestamp"};
+
+std::vector<HostCall> Registrations() {
+  std::vector<HostCall> calls;
+  for (const char *name : kNames) {
+    calls.push_back(HostCall{HostCall::kRegister, name, "ZYLUTIL", name});
+  }
+  return calls;
+}
+
+std::vector<HostCall> Deregistrations() {
+  std::vector<HostCall> calls;
+  for (const char *name : kNames) calls.push_back(HostCall{HostCall::kDeregister, name, "", ""});
+  return calls;
+}
+
+// Whether the host's refusals are ignored must not change a thing.
+class Package : public ::testing::TestWithParam<RexxULong> {
+ protected:
+  void SetUp() override { ResetHostRecording().answer = GetParam(); }
+};
+
+TEST_P(Package, LoadRegistersAllFourInTableOrderWhateverItIsGiven) {
+  RexxArgs none{};
+  RexxArgs some{"x", std::nullopt, ""};
+  for (RexxArgs *args : {&none, &some}) {
+    ResetHostRecording().answer = GetParam();
+    ResultBuffer result;
+    EXPECT_EQ(ZylLoadFuncs("ZYLLOADFUNCS", args->count(), args->data(), "", &result.rx), 0u);
+    EXPECT_EQ(result.rx.strlength, 0u);
+    EXPECT_TRUE(result.Terminated());
+    EXPECT_EQ(HostRecording().calls, Registrations());
+  }
+}
+
+TEST_P(Package, DropDeregistersAllFourInTableOrder) {
+  RexxArgs none{};
+  ResultBuffer result;
+  EXPECT_EQ(ZylDropFuncs("ZYLDROPFUNCS", 0, none.data(), "", &result.rx), 0u);
+  EXPECT_EQ(result.rx.strlength, 0u);
+  EXPECT_EQ(HostRecording().calls, Deregistrations());
+}
+
+TEST_P(Package, DropWithAnArgumentIsIncorrectAndDeregistersNothing) {
+  const std::optional<std::string> arguments[] = {"1", "", std::nullopt};
+  for (const auto &argument : arguments) {
+    RexxArgs one{argument};
+    ResultBuffer result;
+    EXPECT_EQ(ZylDropFuncs("ZYLDROPFUNCS", 1, one.data(), "", &result.rx), 40u);
+    EXPECT_TRUE(result.Untouched());
+  }
+  EXPECT_TRUE(HostRecording().calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HostAnswers, Package, ::testing::Values(0ul, 30ul));
+
+TEST(Version, IsTheSameTextWithOrWithoutArguments) {
+  RexxArgs none{};
+  RexxArgs two{"a", "b"};
+  for (RexxArgs *args : {&none, &two}) {
+    ResultBuffer result;
+    EXPECT_EQ(ZylVer("ZYLVER", args->count(), args->data(), "", &result.rx), 0u);
+    EXPECT_EQ(result.Text(), "1.0.1");
+    EXPECT_TRUE(result.Terminated());
+  }
+}
+
+}  // namespace
