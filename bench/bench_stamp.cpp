@@ -1,0 +1,213 @@
+// What a stamp costs, side by side with what it cannot go below and with what
+// a REXX user would otherwise use, in one process over the same files.
+//   floor:    the four system calls any stamp needs (open, fstat, futimens, close)
+//   zylutil:  ZYLSETFILETIMESTAMP of the built module, through the call form
+//   regutil:  SysSetFileDateTime of the package shipped with regina, likewise
+// Prints the ratios zylutil/floor and zylutil/regutil after the runs.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rexx_boundary/rexx_boundary.h"
+
+namespace {
+
+constexpr int kFilesPerThread = 16;
+constexpr int kMaxThreads = 4;
+
+struct Stampable {
+  std::string path;
+  RXSTRING zyl_args[7];
+  RXSTRING regutil_args[3];
+};
+
+struct Setup {
+  std::string dir;
+  std::vector<Stampable> small;  // kFilesPerThread files for each thread
+  Stampable large;               // a 5 GiB sparse file
+  RexxFunctionHandler *zylutil = nullptr;
+  RexxFunctionHandler *regutil = nullptr;
+};
+
+Setup setup;
+
+char kDay[] = "15", kMonth[] = "6", kYear[] = "1999", kHour[] = "14", kMinute[] = "30",
+     kSecond[] = "58", kDate[] = "1999-06-15", kTime[] = "14:30:58";
+
+RXSTRING Rx(const char *text) {
+  return RXSTRING{std::strlen(text), const_cast<char *>(text)};
+}
+
+void Prepare(Stampable &file, const std::string &path) {
+  file.path = path;
+  const char *name = file.path.c_str();
+  const RXSTRING zyl[7] = {Rx(name), Rx(kDay), Rx(kMonth), Rx(kYear), Rx(kHour), Rx(kMinute),
+                           Rx(kSecond)};
+  std::memcpy(file.zyl_args, zyl, sizeof zyl);
+  const RXSTRING reg[3] = {Rx(name), Rx(kDate), Rx(kTime)};
+  std::memcpy(file.regutil_args, reg, sizeof reg);
+}
+
+void MakeFile(const std::string &path, off_t size) {
+  const int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+  if (fd < 0 || ftruncate(fd, size) != 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  close(fd);
+}
+
+RexxFunctionHandler *Load(const char *module, const char *entry) {
+  void *handle = dlopen(module, RTLD_NOW | RTLD_GLOBAL);
+  if (handle == nullptr) {
+    std::fprintf(stderr, "cannot load %s: %s\n", module, dlerror());
+    std::exit(1);
+  }
+  auto *function = reinterpret_cast<RexxFunctionHandler *>(dlsym(handle, entry));
+  if (function == nullptr) {
+    std::fprintf(stderr, "%s has no %s\n", module, entry);
+    std::exit(1);
+  }
+  return function;
+}
+
+const Stampable &FileFor(const benchmark::State &state, std::size_t i) {
+  const std::size_t base = static_cast<std::size_t>(state.thread_index()) * kFilesPerThread;
+  return setup.small[base + i % kFilesPerThread];
+}
+
+void ExpectAnswer(benchmark::State &state, RexxULong rc, const RXSTRING &result,
+                  const char *wanted) {
+  if (rc != 0 || result.strlength != std::strlen(wanted) ||
+      std::memcmp(result.strptr, wanted, result.strlength) != 0) {
+    state.SkipWithError("the stamp failed");
+  }
+}
+
+void Floor(benchmark::State &state) {
+  const timespec times[2] = {{929457058, 0}, {929457058, 0}};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const int fd = open(FileFor(state, i++).path.c_str(), O_RDWR | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || fstat(fd, &status) != 0 || futimens(fd, times) != 0) {
+      state.SkipWithError("the floor's system calls failed");
+    }
+    close(fd);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void Call(benchmark::State &state, RexxFunctionHandler *function, const Stampable *only,
+          bool zyl) {
+  char buffer[256];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Stampable &file = only != nullptr ? *only : FileFor(state, i++);
+    RXSTRING result{sizeof buffer, buffer};
+    RXSTRING args[7];
+    std::memcpy(args, zyl ? file.zyl_args : file.regutil_args,
+                sizeof(RXSTRING) * (zyl ? 7 : 3));
+    const RexxULong rc = function(zyl ? "ZYLSETFILETIMESTAMP" : "SYSSETFILEDATETIME",
+                                  zyl ? 7 : 3, args, "SESSION", &result);
+    ExpectAnswer(state, rc, result, "0");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void Zylutil(benchmark::State &state) { Call(state, setup.zylutil, nullptr, true); }
+void Regutil(benchmark::State &state) { Call(state, setup.regutil, nullptr, false); }
+void ZylutilLargeFile(benchmark::State &state) { Call(state, setup.zylutil, &setup.large, true); }
+
+// Keeps each run's time per call and rate so that ratios can be printed.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      seconds_per_call_[run.benchmark_name()] =
+          run.GetAdjustedRealTime() * (run.threads > 1 ? run.threads : 1);
+      auto rate = run.counters.find("items_per_second");
+      if (rate != run.counters.end()) rate_[run.benchmark_name()] = rate->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    const char *zone = std::getenv("TZ");
+    std::printf("\nTZ %s%s%s\n", zone != nullptr ? "= \"" : "unset", zone != nullptr ? zone : "",
+                zone != nullptr ? "\"" : "");
+    Ratio("zylutil / floor", "Zylutil", "Floor", 1.15);
+    Ratio("zylutil / regutil", "Zylutil", "Regutil", 0.60);
+    Ratio("5 GiB file / 1-byte file", "ZylutilLargeFile", "Zylutil", 1.05);
+    const auto one = rate_.find("Zylutil/real_time/threads:1");
+    const auto four = rate_.find("Zylutil/real_time/threads:4");
+    if (one != rate_.end() && four != rate_.end()) {
+      std::printf("%-28s %6.2f  (target at least 3, with 4 free cores)\n",
+                  "4 threads / 1 thread rate", four->second / one->second);
+    }
+  }
+
+ private:
+  void Ratio(const char *label, const std::string &top, const std::string &bottom,
+             double target) const {
+    const auto t = seconds_per_call_.find(top);
+    const auto b = seconds_per_call_.find(bottom);
+    if (t == seconds_per_call_.end() || b == seconds_per_call_.end()) return;
+    std::printf("%-28s %6.2f  (target at most %.2f)\n", label, t->second / b->second, target);
+  }
+
+  std::map<std::string, double> seconds_per_call_;
+  std::map<std::string, double> rate_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const char *module = std::getenv("ZYLUTIL_MODULE");
+  const char *regutil = std::getenv("REGUTIL_MODULE");
+  // regutil first: it brings the host's library, which the module resolves
+  // its registration calls against.
+  setup.regutil = Load(regutil != nullptr ? regutil : ZYL_REGUTIL_PATH, "syssetfiledatetime");
+  setup.zylutil = Load(module != nullptr ? module : ZYL_MODULE_PATH, "ZYLSETFILETIMESTAMP");
+
+  const char *tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/zylutil-bench-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  setup.dir = pattern;
+  setup.small.resize(kFilesPerThread * kMaxThreads);
+  for (std::size_t i = 0; i < setup.small.size(); ++i) {
+    Prepare(setup.small[i], setup.dir + "/small-" + std::to_string(i));
+    MakeFile(setup.small[i].path, 1);
+  }
+  Prepare(setup.large, setup.dir + "/large");
+  MakeFile(setup.large.path, off_t{5} << 30);
+
+  benchmark::RegisterBenchmark("Floor", Floor);
+  benchmark::RegisterBenchmark("Zylutil", Zylutil);
+  benchmark::RegisterBenchmark("Regutil", Regutil);
+  benchmark::RegisterBenchmark("ZylutilLargeFile", ZylutilLargeFile);
+  benchmark::RegisterBenchmark("Zylutil", Zylutil)->Threads(1)->Threads(4)->UseRealTime();
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+
+  for (const Stampable &file : setup.small) unlink(file.path.c_str());
+  unlink(setup.large.path.c_str());
+  rmdir(setup.dir.c_str());
+  return 0;
+}
