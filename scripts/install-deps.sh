@@ -2,7 +2,13 @@
 # Installs the Debian packages that building and testing need, only those
 # that are missing.
 set -euo pipefail
-packages=(cmake make g++ libgtest-dev libbenchmark-dev regina-rexx libregina3 binutils)
+packages=(
+  cmake make g++ binutils
+  googletest libgtest-dev libbenchmark-dev  # unit tests (GoogleTest's sources for -m32), benchmarks
+  regina-rexx libregina3                    # the host, and regutil to measure against
+  clang libclang-rt-14-dev                  # libFuzzer
+  g++-multilib                              # the 32-bit build
+)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
