@@ -134,12 +134,16 @@ void ZylutilLargeFile(benchmark::State &state) { Call(state, setup.zylutil, &set
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
+    // With repetitions, the median stands for the run; without, the one run.
     for (const Run &run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      seconds_per_call_[run.benchmark_name()] =
-          run.GetAdjustedRealTime() * (run.threads > 1 ? run.threads : 1);
+      if (run.error_occurred) continue;
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!single && !median) continue;
+      const std::string name = run.run_name.str();
+      seconds_per_call_[name] = run.GetAdjustedRealTime() * (run.threads > 1 ? run.threads : 1);
       auto rate = run.counters.find("items_per_second");
-      if (rate != run.counters.end()) rate_[run.benchmark_name()] = rate->second.value;
+      if (rate != run.counters.end()) rate_[name] = rate->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -154,7 +158,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto one = rate_.find("Zylutil/real_time/threads:1");
     const auto four = rate_.find("Zylutil/real_time/threads:4");
     if (one != rate_.end() && four != rate_.end()) {
-      std::printf("%-28s %6.2f  (target at least 3, with 4 free cores)\n",
+      std::printf("%-28s %6.3f  (target at least 3, with 4 free cores)\n",
                   "4 threads / 1 thread rate", four->second / one->second);
     }
   }
@@ -165,7 +169,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto t = seconds_per_call_.find(top);
     const auto b = seconds_per_call_.find(bottom);
     if (t == seconds_per_call_.end() || b == seconds_per_call_.end()) return;
-    std::printf("%-28s %6.2f  (target at most %.2f)\n", label, t->second / b->second, target);
+    std::printf("%-28s %6.3f  (target at most %.2f)\n", label, t->second / b->second, target);
   }
 
   std::map<std::string, double> seconds_per_call_;

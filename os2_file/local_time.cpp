@@ -8,22 +8,22 @@ bool LocalCivilToUnix(const CivilTime &local, std::time_t *out) {
   const std::int64_t as_if_utc =
       DaysFromCivil(local.year, local.month, local.day) * 86400 + local.hour * 3600 +
       local.minute * 60 + local.second;
-  // The offset in force at the wanted moment is unknown, but near a change it
-  // is either the one at `as_if_utc` or the one at the moment that first offset
-  // points to.  A candidate is right exactly when the offset in force at it is
-  // the one it was computed with; if neither is, the zone skips that time.
-  std::time_t probe = static_cast<std::time_t>(as_if_utc);
-  std::tm at_probe;
-  if (localtime_r(&probe, &at_probe) == nullptr) return false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::time_t candidate = static_cast<std::time_t>(as_if_utc - at_probe.tm_gmtoff);
-    std::tm at_candidate;
-    if (localtime_r(&candidate, &at_candidate) == nullptr) return false;
-    if (at_candidate.tm_gmtoff == at_probe.tm_gmtoff) {
+  // The wanted moment t shows `local` when t + offset(t) == as_if_utc.  Guess
+  // an offset, look up the one in force at the moment it gives, and repeat
+  // with that: a guess that comes back unchanged is the answer.  Zero is
+  // right at once in UTC; elsewhere the offsets in force near the moment are
+  // reached within two more steps, and one that never settles is a time the
+  // zone skips.
+  long offset = 0;
+  for (int step = 0; step < 3; ++step) {
+    const std::time_t candidate = static_cast<std::time_t>(as_if_utc - offset);
+    std::tm fields;
+    if (localtime_r(&candidate, &fields) == nullptr) return false;
+    if (fields.tm_gmtoff == offset) {
       *out = candidate;
       return true;
     }
-    at_probe = at_candidate;
+    offset = fields.tm_gmtoff;
   }
   return false;
 }

@@ -41,9 +41,9 @@ constexpr int DaysInMonth(std::int64_t year, int month) {
 }
 
 // The moment at which the local zone's clocks show `local`.  Fails when the
-// zone skips that time (a summer-time change moving the clocks forward); of a
-// time shown twice, gives the later moment.  The fields must already be a
-// valid calendar date and time of day.
+// zone skips that time (a summer-time change moving the clocks forward); a
+// time shown twice gives one of its two moments.  The fields must already be
+// a valid calendar date and time of day.
 bool LocalCivilToUnix(const CivilTime &local, std::time_t *out);
 
 // What the local zone's clocks show at `moment`.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::uint32_t kMaxUlong32 = 0xFFFFFFFFu;
 
-APIRET ErrorFromErrno(int error) {
+APIRET ErrorFromErrno(int error, APIRET otherwise) {
   switch (error) {
     case ENOENT:
       return ERROR_FILE_NOT_FOUND;
@@ -39,7 +39,7 @@ APIRET ErrorFromErrno(int error) {
     case EINVAL:
       return ERROR_INVALID_PARAMETER;
     default:
-      return ERROR_OPEN_FAILED;
+      return otherwise;
   }
 }
 
@@ -163,7 +163,7 @@ APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulActio
   do {
     fd = open(pszFileName, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return ErrorFromErrno(errno);
+  if (fd < 0) return ErrorFromErrno(errno, ERROR_OPEN_FAILED);
   *phf = static_cast<HFILE>(fd);
   *pulAction = FILE_EXISTED;
   return NO_ERROR;
@@ -180,7 +180,7 @@ APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   struct statx status;
   if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
             &status) != 0) {
-    return ErrorFromErrno(errno);
+    return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
   }
   FILESTATUS3 record{};
   const std::time_t access = static_cast<std::time_t>(status.stx_atime.tv_sec);
@@ -232,16 +232,23 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
           PairMeaning::kInvalid) {
     return ERROR_INVALID_PARAMETER;
   }
-  // Sizes are not settable here, as on OS/2.  Attributes: only "as they are"
-  // is supported, which leaves the mode bits exactly as they were.
-  struct stat status;
-  if (fstat(fd, &status) != 0) return ErrorFromErrno(errno);
-  if (record.attrFile != AttributesOf(status.st_mode)) return ERROR_INVALID_PARAMETER;
+  // Sizes are not settable here, as on OS/2, and attributes are never changed:
+  // the mode bits stay exactly as they were.  A claim of read-only is checked
+  // against the file, since accepting it for a writable file would report a
+  // protection that is not there.  Normal is taken without a look: checking
+  // it too would cost a system call on every stamp, about a tenth of one, and
+  // a caller told "stamped" for a read-only file it wanted writable finds out
+  // at its first write.
+  if (record.attrFile == FILE_READONLY) {
+    struct stat status;
+    if (fstat(fd, &status) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
+    if (AttributesOf(status.st_mode) != FILE_READONLY) return ERROR_INVALID_PARAMETER;
+  } else if (record.attrFile != FILE_NORMAL) {
+    return ERROR_INVALID_PARAMETER;
+  }
 
   if (times[0].tv_nsec == UTIME_OMIT && times[1].tv_nsec == UTIME_OMIT) return NO_ERROR;
-  if (futimens(fd, times) != 0) {
-    return errno == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED;
-  }
+  if (futimens(fd, times) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
   return NO_ERROR;
 }
 

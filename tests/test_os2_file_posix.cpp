@@ -272,26 +272,40 @@ TEST_F(PosixFileLayer, AFileOfFourGibibytesOrMoreStillStamps) {
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
 }
 
-TEST_F(PosixFileLayer, KeepsModeBitsExactlyAndRefusesAttributeChanges) {
-  const std::string path = MakeFile("mode.bin", "x", 04751);
-  EXPECT_EQ(StampAll(path, Date(1999, 6, 15), Time(1, 2, 4)), NO_ERROR);
-  EXPECT_EQ(StatOf(path).st_mode & 07777, 04751u);
-
-  const struct stat before = StatOf(path);
-  EXPECT_EQ(Restamp(path,
-                    [](FILESTATUS3 &status) {
-                      status.attrFile = FILE_READONLY;
-                      status.fdateLastWrite = Date(1990, 1, 1);
-                    }),
-            ERROR_INVALID_PARAMETER);
-  const struct stat after = StatOf(path);
-  EXPECT_EQ(after.st_mode, before.st_mode);
-  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-
-  // A read-only file keeps being one.
-  const std::string read_only = MakeFile("read-only.txt", "x", 0444);
-  EXPECT_EQ(StampAll(read_only, Date(1999, 6, 15), Time(1, 2, 4)), NO_ERROR);
-  EXPECT_EQ(StatOf(read_only).st_mode & 07777, 0444u);
+TEST_F(PosixFileLayer, NeverChangesModeBitsAndRefusesWhatItCannotKeep) {
+  struct AttributeCase {
+    mode_t mode;
+    std::uint32_t attributes;
+    APIRET expected;
+  };
+  const AttributeCase cases[] = {
+      {04751, FILE_NORMAL, NO_ERROR},
+      {0444, FILE_READONLY, NO_ERROR},
+      {0644, FILE_READONLY, ERROR_INVALID_PARAMETER},  // would claim a protection not there
+      {0644, 0x02, ERROR_INVALID_PARAMETER},           // hidden
+      {0644, 0x04, ERROR_INVALID_PARAMETER},           // system
+      {0644, 0x20, ERROR_INVALID_PARAMETER},           // archived
+      {0644, FILE_READONLY | 0x20, ERROR_INVALID_PARAMETER},
+      // Normal is not checked against the file: the mode stays as it is.
+      {0444, FILE_NORMAL, NO_ERROR},
+  };
+  int n = 0;
+  for (const AttributeCase &c : cases) {
+    const std::string path = MakeFile("mode-" + std::to_string(n++), "x", c.mode);
+    const struct stat before = StatOf(path);
+    EXPECT_EQ(Restamp(path,
+                      [&](FILESTATUS3 &status) {
+                        status.attrFile = c.attributes;
+                        status.fdateLastWrite = Date(1990, 1, 1);
+                        status.ftimeLastWrite = Time(0, 0, 0);
+                      }),
+              c.expected)
+        << std::oct << c.mode << " " << c.attributes;
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << c.mode << " " << c.attributes;
+    EXPECT_EQ(after.st_mtim.tv_sec,
+              c.expected == NO_ERROR ? Utc(1990, 1, 1, 0, 0, 0) : before.st_mtim.tv_sec);
+  }
 }
 
 TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {
