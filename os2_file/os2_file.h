@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__OS2__)
 #define ZYL_DOSENTRY _System
@@ -59,6 +60,15 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
 APIRET ZYL_DOSENTRY DosClose(HFILE hf);
 
 }  // extern "C"
+
+// The 16-bit word an FDATE or FTIME is stored as.
+template <class Packed>
+inline std::uint16_t PackedWord(const Packed &packed) {
+  static_assert(sizeof packed == 2, "a packed date or time");
+  std::uint16_t word;
+  std::memcpy(&word, &packed, sizeof word);
+  return word;
+}
 
 static_assert(sizeof(FDATE) == 2, "FDATE is one 16-bit word");
 static_assert(sizeof(FTIME) == 2, "FTIME is one 16-bit word");

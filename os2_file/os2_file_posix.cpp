@@ -62,17 +62,6 @@ std::uint32_t Saturated(long long value) {
              : static_cast<std::uint32_t>(value);
 }
 
-std::uint16_t WordOf(FDATE date) {
-  std::uint16_t word;
-  std::memcpy(&word, &date, sizeof word);
-  return word;
-}
-std::uint16_t WordOf(FTIME time) {
-  std::uint16_t word;
-  std::memcpy(&word, &time, sizeof word);
-  return word;
-}
-
 // A moment the packed words cannot hold (before 1980 or after 2107) reads as
 // zero words, the same as a stamp the file system does not keep.
 void PackLocal(std::time_t moment, FDATE *date, FTIME *time) {
@@ -96,7 +85,7 @@ enum class PairMeaning { kLeaveAlone, kMoment, kInvalid };
 
 // Interprets one date/time pair of a record sent to DosSetFileInfo.
 PairMeaning ResolvePair(FDATE date, FTIME time, timespec *out) {
-  if (WordOf(date) == 0 && WordOf(time) == 0) {
+  if (PackedWord(date) == 0 && PackedWord(time) == 0) {
     out->tv_sec = 0;
     out->tv_nsec = UTIME_OMIT;
     return PairMeaning::kLeaveAlone;
@@ -126,8 +115,8 @@ struct PairResolver {
   timespec previous_moment{};
 
   PairMeaning Resolve(FDATE date, FTIME time, timespec *out) {
-    const std::uint16_t date_word = WordOf(date);
-    const std::uint16_t time_word = WordOf(time);
+    const std::uint16_t date_word = PackedWord(date);
+    const std::uint16_t time_word = PackedWord(time);
     if (!have_previous || date_word != previous_date || time_word != previous_time) {
       previous_meaning = ResolvePair(date, time, &previous_moment);
       previous_date = date_word;
@@ -236,8 +225,8 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   // the mode bits stay exactly as they were.  A claim of read-only is checked
   // against the file, since accepting it for a writable file would report a
   // protection that is not there.  Normal is taken without a look: checking
-  // it too would cost a system call on every stamp, about a tenth of one, and
-  // a caller told "stamped" for a read-only file it wanted writable finds out
+  // it too would add a system call to every stamp, a tenth of its time, and a
+  // caller told "stamped" for a read-only file it wanted writable finds out
   // at its first write.
   if (record.attrFile == FILE_READONLY) {
     struct stat status;

@@ -32,13 +32,6 @@ FTIME Time(int hour, int minute, int second) {
   return FTIME{static_cast<std::uint16_t>(second / 2), static_cast<std::uint16_t>(minute),
                static_cast<std::uint16_t>(hour)};
 }
-template <class Field>
-std::uint16_t Word(const Field &field) {
-  static_assert(sizeof field == 2, "a packed word");
-  std::uint16_t word;
-  std::memcpy(&word, &field, 2);
-  return word;
-}
 
 // Seconds since the epoch of a civil time read as UTC, computed apart from the
 // layer's own arithmetic.
@@ -172,10 +165,10 @@ TEST_F(PosixFileLayer, ConvertsInTheProcesssLocalZone) {
     EXPECT_EQ(action, FILE_EXISTED);
     FILESTATUS3 status;
     ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
-    EXPECT_EQ(Word(status.fdateLastWrite), Word(c.date)) << c.zone;
-    EXPECT_EQ(Word(status.ftimeLastWrite), Word(c.time)) << c.zone;
-    EXPECT_EQ(Word(status.fdateLastAccess), Word(c.date)) << c.zone;
-    EXPECT_EQ(Word(status.ftimeLastAccess), Word(c.time)) << c.zone;
+    EXPECT_EQ(PackedWord(status.fdateLastWrite), PackedWord(c.date)) << c.zone;
+    EXPECT_EQ(PackedWord(status.ftimeLastWrite), PackedWord(c.time)) << c.zone;
+    EXPECT_EQ(PackedWord(status.fdateLastAccess), PackedWord(c.date)) << c.zone;
+    EXPECT_EQ(PackedWord(status.ftimeLastAccess), PackedWord(c.time)) << c.zone;
     DosClose(file);
   }
 }
@@ -242,17 +235,17 @@ TEST_F(PosixFileLayer, QueryReportsSizesAttributesAndLocalStamps) {
   std::memset(&status, 0xEE, sizeof status);
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
   // MakeFile's stamps, five hours behind UTC.
-  EXPECT_EQ(Word(status.fdateLastAccess), Word(Date(2001, 2, 2)));
-  EXPECT_EQ(Word(status.ftimeLastAccess), Word(Time(23, 5, 6)));
-  EXPECT_EQ(Word(status.fdateLastWrite), Word(Date(2002, 3, 4)));
-  EXPECT_EQ(Word(status.ftimeLastWrite), Word(Time(0, 6, 6)));
+  EXPECT_EQ(PackedWord(status.fdateLastAccess), PackedWord(Date(2001, 2, 2)));
+  EXPECT_EQ(PackedWord(status.ftimeLastAccess), PackedWord(Time(23, 5, 6)));
+  EXPECT_EQ(PackedWord(status.fdateLastWrite), PackedWord(Date(2002, 3, 4)));
+  EXPECT_EQ(PackedWord(status.ftimeLastWrite), PackedWord(Time(0, 6, 6)));
   EXPECT_EQ(status.cbFile, 5000u);
   EXPECT_EQ(status.cbFileAlloc, static_cast<std::uint32_t>(StatOf(path).st_blocks * 512));
   EXPECT_EQ(status.attrFile, FILE_READONLY);
   // The birth time where the file system keeps one, zero words otherwise;
   // either way not left as it was.
-  EXPECT_NE(Word(status.fdateCreation), 0xEEEE);
-  EXPECT_NE(Word(status.ftimeCreation), 0xEEEE);
+  EXPECT_NE(PackedWord(status.fdateCreation), 0xEEEE);
+  EXPECT_NE(PackedWord(status.ftimeCreation), 0xEEEE);
   DosClose(file);
 }
 

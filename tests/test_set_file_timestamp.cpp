@@ -10,12 +10,6 @@ namespace {
 
 using Kinds = std::vector<Os2Call::Kind>;
 
-std::uint16_t Word(const void *field) {
-  std::uint16_t word;
-  std::memcpy(&word, field, 2);
-  return word;
-}
-
 FILESTATUS3 RecordOnDisk() {
   FILESTATUS3 record;
   std::memset(&record, 0, sizeof record);
@@ -68,12 +62,12 @@ TEST_F(SetFileTimestamp, StampsThroughOpenQuerySetClose) {
   const FILESTATUS3 &sent = calls[2].record;
   const std::uint16_t date = 15 | 6 << 5 | 19 << 9;
   const std::uint16_t time = 29 | 30 << 5 | 14 << 11;
-  EXPECT_EQ(Word(&sent.fdateCreation), date);
-  EXPECT_EQ(Word(&sent.fdateLastAccess), date);
-  EXPECT_EQ(Word(&sent.fdateLastWrite), date);
-  EXPECT_EQ(Word(&sent.ftimeCreation), time);
-  EXPECT_EQ(Word(&sent.ftimeLastAccess), time);
-  EXPECT_EQ(Word(&sent.ftimeLastWrite), time);
+  EXPECT_EQ(PackedWord(sent.fdateCreation), date);
+  EXPECT_EQ(PackedWord(sent.fdateLastAccess), date);
+  EXPECT_EQ(PackedWord(sent.fdateLastWrite), date);
+  EXPECT_EQ(PackedWord(sent.ftimeCreation), time);
+  EXPECT_EQ(PackedWord(sent.ftimeLastAccess), time);
+  EXPECT_EQ(PackedWord(sent.ftimeLastWrite), time);
   EXPECT_EQ(sent.cbFile, 0xFFFFFFFFu);
   EXPECT_EQ(sent.cbFileAlloc, 0x12345678u);
   EXPECT_EQ(sent.attrFile, FILE_READONLY);
@@ -84,8 +78,8 @@ TEST_F(SetFileTimestamp, EarlyYearsStampTheDayAndMonthIn1980) {
   EXPECT_EQ(Call(args), kRexxCallValid);
   const std::vector<Os2Call> &calls = Os2Recording().calls;
   ASSERT_EQ(calls.size(), 4u);
-  EXPECT_EQ(Word(&calls[2].record.fdateLastWrite), 31 | 12 << 5 | 0 << 9);
-  EXPECT_EQ(Word(&calls[2].record.ftimeLastWrite), 29 | 59 << 5 | 23 << 11);
+  EXPECT_EQ(PackedWord(calls[2].record.fdateLastWrite), 31 | 12 << 5 | 0 << 9);
+  EXPECT_EQ(PackedWord(calls[2].record.ftimeLastWrite), 29 | 59 << 5 | 23 << 11);
 }
 
 struct StepFailure {

@@ -112,17 +112,6 @@ TEST(DecodeTimestampArgs, FailsWholeWithoutTouchingTheOutput) {
   }
 }
 
-std::uint16_t Word(FDATE date) {
-  std::uint16_t word;
-  std::memcpy(&word, &date, 2);
-  return word;
-}
-std::uint16_t Word(FTIME time) {
-  std::uint16_t word;
-  std::memcpy(&word, &time, 2);
-  return word;
-}
-
 struct EncodeCase {
   TimestampValues values;
   unsigned day, month, year_field, hours, minutes, twosecs;
@@ -143,8 +132,8 @@ TEST(EncodeTimestamp, PacksTheFileSystemWords) {
     std::memset(&date, 0xFF, sizeof date);
     std::memset(&time, 0xFF, sizeof time);
     EncodeTimestamp(c.values, &date, &time);
-    EXPECT_EQ(Word(date), c.day | c.month << 5 | c.year_field << 9) << c.values.year;
-    EXPECT_EQ(Word(time), c.twosecs | c.minutes << 5 | c.hours << 11) << c.values.year;
+    EXPECT_EQ(PackedWord(date), c.day | c.month << 5 | c.year_field << 9) << c.values.year;
+    EXPECT_EQ(PackedWord(time), c.twosecs | c.minutes << 5 | c.hours << 11) << c.values.year;
   }
 }
 
