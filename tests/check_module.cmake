@@ -2,20 +2,8 @@
 # rules: it exports exactly the definition's names, all of them code, and its
 # objects hold no writable data and no global constructors.
 # Run as: cmake -DMODULE=... -DDEF=... -DOBJECTS=a.o|b.o -DNM=... -DOBJDUMP=... -P check_module.cmake
-file(STRINGS ${DEF} def_lines)
-set(in_exports FALSE)
-set(wanted "")
-foreach(line IN LISTS def_lines)
-  if(line MATCHES "^[ \t]*;")
-    continue()
-  elseif(line MATCHES "^EXPORTS")
-    set(in_exports TRUE)
-  elseif(line MATCHES "^[A-Z]")
-    set(in_exports FALSE)
-  elseif(in_exports AND line MATCHES "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+@([0-9]+)")
-    list(APPEND wanted ${CMAKE_MATCH_1})
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../package/module_def.cmake)
+zyl_read_module_def_exports(${DEF} wanted)
 list(SORT wanted)
 
 execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE nm_out

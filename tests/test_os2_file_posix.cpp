@@ -17,6 +17,7 @@
 #include <string>
 
 #include "os2_file/os2_file.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -46,27 +47,8 @@ std::time_t Utc(int year, int month, int day, int hour, int minute, int second) 
   return timegm(&fields);
 }
 
-class PosixFileLayer : public ::testing::Test {
+class PosixFileLayer : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zylutil-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    UseZone("UTC0");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  static void UseZone(const char *zone) {
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-
-  std::string PathOf(const std::string &name) const { return dir_ + "/" + name; }
-
   std::string MakeFile(const std::string &name, const std::string &contents = "hello\n",
                        mode_t mode = 0644) {
     const std::string path = PathOf(name);
@@ -116,7 +98,6 @@ class PosixFileLayer : public ::testing::Test {
     });
   }
 
-  std::string dir_;
 };
 
 TEST_F(PosixFileLayer, StampsAccessAndWriteKeepingContentsSizeAndMode) {

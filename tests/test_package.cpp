@@ -46,6 +46,7 @@ TEST_P(Package, DropDeregistersAllFourInTableOrder) {
   ResultBuffer result;
   EXPECT_EQ(ZylDropFuncs("ZYLDROPFUNCS", 0, none.data(), "", &result.rx), 0u);
   EXPECT_EQ(result.rx.strlength, 0u);
+  EXPECT_EQ(result.bytes[0], '#');  // only the length says "empty"
   EXPECT_EQ(HostRecording().calls, Deregistrations());
 }
 

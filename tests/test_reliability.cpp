@@ -15,27 +15,15 @@
 #include <vector>
 
 #include "tests/rexx_args.h"
+#include "tests/scratch_dir.h"
 #include "timestamp/set_file_timestamp.h"
 
 namespace {
 
-class Reliability : public ::testing::Test {
+class Reliability : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zylutil-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    setenv("TZ", "UTC0", 1);
-    tzset();
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   std::string MakeFile(const std::string &name) {
-    const std::string path = dir_ + "/" + name;
+    const std::string path = PathOf(name);
     std::ofstream(path) << name;
     return path;
   }
@@ -68,7 +56,6 @@ class Reliability : public ::testing::Test {
     return count - 1;  // the one opendir holds
   }
 
-  std::string dir_;
 };
 
 TEST_F(Reliability, EightThreadsEachEndWithTheirOwnLastStamp) {

@@ -1,0 +1,23 @@
+# Reads the names in the EXPORTS section of an OS/2 module definition file.
+# Shared by the build, which makes the Linux export list from them, and by the
+# check of the built module.
+function(zyl_read_module_def_exports def_file out_var)
+  file(STRINGS ${def_file} lines)
+  set(in_exports FALSE)
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*;")
+      continue()
+    elseif(line MATCHES "^EXPORTS")
+      set(in_exports TRUE)
+    elseif(line MATCHES "^[A-Z]")
+      set(in_exports FALSE)
+    elseif(in_exports AND line MATCHES "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+@[0-9]+")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "no exports found in ${def_file}")
+  endif()
+  set(${out_var} ${names} PARENT_SCOPE)
+endfunction()
