@@ -19,16 +19,22 @@ if scratch then do
 end
 
 say 'File:   ' file
-say 'Before: ' stream(file, 'c', 'query timestamp')
+say 'Before: ' timestamp_of(file)
 signal on syntax name incorrect
 answer = ZylSetFileTimestamp(file, day, month, year, hour, minute, second)
 signal off syntax
 say 'Answer: ' answer '('word('stamped refused', answer + 1)')'
-say 'After:  ' stream(file, 'c', 'query timestamp')
+say 'After:  ' timestamp_of(file)
 
 if scratch then address system 'rm -f "'file'"'
 call ZylDropFuncs
 exit answer
+
+timestamp_of: procedure
+  parse arg file
+  stamp = stream(file, 'c', 'query timestamp')
+  if stamp = '' then return '(no such file)'
+  return stamp
 
 not_loaded:
 say 'Cannot load the ZYLUTIL package: put libzylutil.so where the system'
