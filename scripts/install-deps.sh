@@ -3,7 +3,7 @@
 # that are missing.
 set -euo pipefail
 packages=(
-  cmake make g++ binutils
+  cmake make g++ binutils strace
   googletest libgtest-dev libbenchmark-dev  # unit tests (GoogleTest's sources for -m32), benchmarks
   regina-rexx libregina3                    # the host, and regutil to measure against
   clang libclang-rt-14-dev                  # libFuzzer
