@@ -175,20 +175,16 @@ APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   const std::time_t access = static_cast<std::time_t>(status.stx_atime.tv_sec);
   const std::time_t write = static_cast<std::time_t>(status.stx_mtime.tv_sec);
   PackLocal(write, &record.fdateLastWrite, &record.ftimeLastWrite);
-  if (access == write) {
-    record.fdateLastAccess = record.fdateLastWrite;
-    record.ftimeLastAccess = record.ftimeLastWrite;
-  } else {
-    PackLocal(access, &record.fdateLastAccess, &record.ftimeLastAccess);
-  }
+  // A stamp usually gives two or three of the moments alike: convert once.
+  const auto pack_like_write = [&record, write](std::time_t moment, FDATE *date, FTIME *time) {
+    if (moment != write) return PackLocal(moment, date, time);
+    *date = record.fdateLastWrite;
+    *time = record.ftimeLastWrite;
+  };
+  pack_like_write(access, &record.fdateLastAccess, &record.ftimeLastAccess);
   if ((status.stx_mask & STATX_BTIME) != 0) {
-    const std::time_t birth = static_cast<std::time_t>(status.stx_btime.tv_sec);
-    if (birth == write) {
-      record.fdateCreation = record.fdateLastWrite;
-      record.ftimeCreation = record.ftimeLastWrite;
-    } else {
-      PackLocal(birth, &record.fdateCreation, &record.ftimeCreation);
-    }
+    pack_like_write(static_cast<std::time_t>(status.stx_btime.tv_sec), &record.fdateCreation,
+                    &record.ftimeCreation);
   }
   record.cbFile = Saturated(static_cast<long long>(status.stx_size));
   record.cbFileAlloc = Saturated(static_cast<long long>(status.stx_blocks) * 512);

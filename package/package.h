@@ -2,8 +2,6 @@
 #ifndef ZYLUTIL_PACKAGE_H
 #define ZYLUTIL_PACKAGE_H
 
-#include <cstddef>
-
 #include "rexx_boundary/rexx_boundary.h"
 
 // The name the system loader finds the module by, and the module every
@@ -19,7 +17,6 @@ inline constexpr const char *const FunctionNameTable[] = {
     "ZylDropFuncs",
     "ZylSetFileTimestamp",
 };
-constexpr std::size_t kFunctionCount = sizeof FunctionNameTable / sizeof FunctionNameTable[0];
 
 extern "C" {
 
