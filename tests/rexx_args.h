@@ -20,14 +20,18 @@ class RexxArgs {
     texts_.push_back(text ? std::vector<char>(text->begin(), text->end()) : std::vector<char>());
     if (text) texts_.back().push_back('\0');
     present_.push_back(text.has_value());
+    counts_.push_back(text ? text->size() : 0);
   }
+  // Gives argument `index` a count other than its text's length, as a host
+  // with a fault of its own might.
+  void Recount(std::size_t index, RexxULong count) { counts_[index] = count; }
   RXSTRING *data() {
     args_.clear();
     for (std::size_t i = 0; i < texts_.size(); ++i) {
       if (!present_[i]) {
         args_.push_back(RXSTRING{0, nullptr});
       } else {
-        args_.push_back(RXSTRING{texts_[i].size() - 1, texts_[i].data()});
+        args_.push_back(RXSTRING{counts_[i], texts_[i].data()});
       }
     }
     return args_.data();
@@ -37,6 +41,7 @@ class RexxArgs {
  private:
   std::vector<std::vector<char>> texts_;
   std::vector<bool> present_;
+  std::vector<RexxULong> counts_;
   std::vector<RXSTRING> args_;
 };
 

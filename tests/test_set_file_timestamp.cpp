@@ -121,6 +121,9 @@ TEST_F(SetFileTimestamp, RefusesMalformedCallsBeforeTouchingAnyFile) {
   calls.push_back(RexxArgs{ok[0], std::nullopt, ok[2], ok[3], ok[4], ok[5], ok[6]});
   calls.push_back(RexxArgs{ok[0], ok[1], ok[2], "2000", ok[4], ok[5], ok[6]});
   calls.push_back(RexxArgs{ok[0], ok[1], ok[2], ok[3], ok[4], ok[5], std::string("7\0x", 3)});
+  // Day "15" counted as one character.
+  calls.push_back(RexxArgs{ok[0], ok[1], ok[2], ok[3], ok[4], ok[5], ok[6]});
+  calls.back().Recount(1, 1);
   // An argument error outranks a file that cannot be opened.
   Os2Recording().open_answer = ERROR_FILE_NOT_FOUND;
   calls.push_back(RexxArgs{"missing.txt", "0", ok[2], ok[3], ok[4], ok[5], ok[6]});
@@ -134,11 +137,13 @@ TEST_F(SetFileTimestamp, RefusesMalformedCallsBeforeTouchingAnyFile) {
   EXPECT_TRUE(Os2Recording().calls.empty());
 }
 
-TEST_F(SetFileTimestamp, AFileNameThatIsOmittedOrHoldsANulOpensNothing) {
+TEST_F(SetFileTimestamp, AFileNameThatIsOmittedOrHoldsANulOrIsMiscountedOpensNothing) {
   const std::optional<std::string> names[] = {std::nullopt,
-                                              std::string("data.txt\0.bak", 13)};
+                                              std::string("data.txt\0.bak", 13), "data.txt"};
   for (const auto &name : names) {
     RexxArgs args{name, "15", "6", "1999", "14", "30", "59"};
+    // A count that stops before the NUL: "data.tx".
+    if (name == "data.txt") args.Recount(0, 7);
     ResultBuffer answer;
     EXPECT_EQ(ZylSetFileTimestamp("", args.count(), args.data(), "", &answer.rx),
               kRexxCallValid);

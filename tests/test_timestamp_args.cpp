@@ -112,6 +112,21 @@ TEST(DecodeTimestampArgs, FailsWholeWithoutTouchingTheOutput) {
   }
 }
 
+// The count must end where the text's NUL is.  Each text here, counted one
+// short, would read as a number in range: day "15" as 1, year "19990" as 1999.
+TEST(DecodeTimestampArgs, FailsForACountThatStopsBeforeTheText) {
+  const struct {
+    int index;
+    const char *text;
+  } cases[] = {{0, "15"}, {1, "12"}, {2, "19990"}, {3, "14"}, {4, "30"}, {5, "59"}};
+  for (const auto &c : cases) {
+    RexxArgs args = MomentWith(c.index, c.text);
+    args.Recount(c.index, std::strlen(c.text) - 1);
+    TimestampValues values{-1, -2, -3, -4, -5, -6};
+    EXPECT_FALSE(DecodeTimestampArgs(args.data(), &values)) << "argument " << c.index;
+  }
+}
+
 struct EncodeCase {
   TimestampValues values;
   unsigned day, month, year_field, hours, minutes, twosecs;

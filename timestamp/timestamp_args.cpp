@@ -41,7 +41,9 @@ bool ParseDecimalArg(const char *text, std::size_t length, std::int32_t *value) 
 bool DecodeTimestampArgs(const RXSTRING args[kTimestampArgCount], TimestampValues *out) {
   std::int32_t values[kTimestampArgCount];
   for (int i = 0; i < kTimestampArgCount; ++i) {
-    if (args[i].strptr == nullptr) return false;
+    // A count that stops before the text's NUL, or runs past it, leaves in
+    // doubt which number was meant.
+    if (!IsWholeCText(args[i])) return false;
     if (!ParseDecimalArg(args[i].strptr, args[i].strlength, &values[i])) return false;
   }
   for (int i = 0; i < kTimestampArgCount; ++i) {

@@ -28,8 +28,9 @@ constexpr int kTimestampArgCount = 6;
 bool ParseDecimalArg(const char *text, std::size_t length, std::int32_t *value);
 
 // Parses the six texts in order, stopping at the first that fails (an omitted
-// argument fails like an unparsable one), then checks the six ranges.  On
-// failure `out` is left as it was.
+// argument, or one whose count and terminating NUL disagree, fails like an
+// unparsable one), then checks the six ranges.  On failure `out` is left as it
+// was.
 bool DecodeTimestampArgs(const RXSTRING args[kTimestampArgCount], TimestampValues *out);
 
 // Every year up to 1980 is stored as 1980, and an odd second as the even

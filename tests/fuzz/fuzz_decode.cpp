@@ -1,6 +1,7 @@
 // The argument decoder against a plain reading of its rules, written apart
-// from it: each text is an optional minus sign and one to nine digits; the
-// six values must lie in their ranges.
+// from it: each text is an optional minus sign and one to nine digits, ended
+// by the host's NUL right after its count; the six values must lie in their
+// ranges.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,7 +12,7 @@
 namespace {
 
 bool ReferenceParse(const RXSTRING &arg, long long *value) {
-  if (arg.strptr == nullptr) return false;
+  if (arg.strptr == nullptr || arg.strptr[arg.strlength] != '\0') return false;
   std::string text(arg.strptr, arg.strlength);
   bool negative = false;
   if (!text.empty() && text[0] == '-') {
