@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The REXX test runner fails a script that ends with a nonzero exit status,
+# whatever checks it passed before.
+# Usage: check_runner.sh MODULE_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+output=$("$here/run_rexx_tests.sh" "$1" "$here/fixtures/exits_after_ok.rexx" 2>&1)
+status=$?
+printf '%s\n' "$output"
+if [ "$status" -eq 0 ]; then
+  echo "the runner passed a script that exited 3"
+  exit 1
+fi
+printf '%s\n' "$output" | grep -q 'exits_after_ok.rexx: ended badly (exit 3)' || {
+  echo "the runner did not say the script ended badly"
+  exit 1
+}
