@@ -1,29 +1,60 @@
 #include "os2_file/local_time.h"
 
+#include <cstdlib>
+
 static_assert(DaysFromCivil(1970, 1, 1) == 0, "the epoch is day 0");
 static_assert(DaysFromCivil(2000, 3, 1) == 11017, "the day after a 400-year leap day");
 static_assert(DaysFromCivil(1969, 12, 31) == -1, "days before the epoch count down");
 
+namespace {
+
+// A civil time counted in seconds as if it were UTC.  A leap second's :60
+// counts like :00 of the minute after it.
+std::int64_t AsIfUtc(const CivilTime &civil) {
+  return DaysFromCivil(civil.year, civil.month, civil.day) * 86400 + civil.hour * 3600 +
+         civil.minute * 60 + civil.second;
+}
+
+}  // namespace
+
+void FollowZoneInForce() {
+  // tzset returns at once when TZ is what it was; localtime_r alone never
+  // looks at TZ again after its first call.
+  if (std::getenv("TZ") != nullptr) tzset();
+}
+
 bool LocalCivilToUnix(const CivilTime &local, std::time_t *out) {
-  const std::int64_t as_if_utc =
-      DaysFromCivil(local.year, local.month, local.day) * 86400 + local.hour * 3600 +
-      local.minute * 60 + local.second;
-  // The wanted moment t shows `local` when t + offset(t) == as_if_utc.  Guess
-  // an offset, look up the one in force at the moment it gives, and repeat
-  // with that: a guess that comes back unchanged is the answer.  Zero is
-  // right at once in UTC; elsewhere the offsets in force near the moment are
-  // reached within two more steps, and one that never settles is a time the
-  // zone skips.
-  long offset = 0;
-  for (int step = 0; step < 3; ++step) {
-    const std::time_t candidate = static_cast<std::time_t>(as_if_utc - offset);
-    std::tm fields;
-    if (localtime_r(&candidate, &fields) == nullptr) return false;
-    if (fields.tm_gmtoff == offset) {
-      *out = candidate;
+  // The clocks show a moment t as t + c(t), read as if UTC, where c is the
+  // zone's offset less, in a zone that counts them, the leap seconds so far;
+  // c changes only at the zone's changes.  Each step moves t by what is
+  // wanted less what the clocks show there, which puts it at wanted - c(t) of
+  // the step before.  The first step, from t = wanted, reads c within a day
+  // of the answer; the second lands on the answer unless a change of c lies
+  // between, and then the third does.  A time the clocks skip keeps the steps
+  // going back and forth across the change, and is refused.
+  //
+  // A time the clocks show twice, when they are set back, gives the moment
+  // whose c is the one in force at the wanted time read as UTC: east of
+  // Greenwich the later moment, west of it the earlier.  That is glibc's
+  // mktime's answer when it has no guess of its own yet (its first call in a
+  // process), and callers may compare with it, so it stays.
+  //
+  // A leap second shows as :60, which reads like :00 of the minute after it;
+  // when that :00 is wanted, the answer is the second after the leap second,
+  // one more step.
+  constexpr int kSteps = 3;
+  const std::int64_t wanted = AsIfUtc(local);
+  std::int64_t candidate = wanted;
+  for (int step = 0; step < kSteps; ++step) {
+    const std::time_t moment = static_cast<std::time_t>(candidate);
+    CivilTime shown;
+    if (!UnixToLocalCivil(moment, &shown)) return false;
+    if (shown == local) {
+      *out = moment;
       return true;
     }
-    offset = fields.tm_gmtoff;
+    const std::int64_t correction = wanted - AsIfUtc(shown);
+    candidate += correction != 0 ? correction : 1;
   }
   return false;
 }
@@ -31,11 +62,7 @@ bool LocalCivilToUnix(const CivilTime &local, std::time_t *out) {
 bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
   std::tm fields;
   if (localtime_r(&moment, &fields) == nullptr) return false;
-  out->year = fields.tm_year + 1900;
-  out->month = fields.tm_mon + 1;
-  out->day = fields.tm_mday;
-  out->hour = fields.tm_hour;
-  out->minute = fields.tm_min;
-  out->second = fields.tm_sec;
+  *out = CivilTime{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                   fields.tm_hour,        fields.tm_min,     fields.tm_sec};
   return true;
 }

@@ -1,20 +1,17 @@
 // Civil dates and the process's local zone, converted without mktime: with TZ
-// unset, glibc's mktime looks at the zone file on every call, which would cost
-// more than the rest of a stamp together.  localtime_r reads the zone once.
+// unset, glibc's mktime looks at /etc/localtime on every call, a system call
+// more for every stamp.  localtime_r reads the zone once.
 #ifndef ZYLUTIL_LOCAL_TIME_H
 #define ZYLUTIL_LOCAL_TIME_H
 
 #include <cstdint>
 #include <ctime>
 
-struct CivilTime {
-  int year;
-  int month;   // 1 to 12
-  int day;     // 1 to 31
-  int hour;    // 0 to 23
-  int minute;  // 0 to 59
-  int second;  // 0 to 59
-};
+#include "os2_file/os2_file.h"
+
+// A 32-bit time_t would cut every stamp after January 2038 without a word;
+// glibc before 2.34 ignores _TIME_BITS=64 just as quietly.
+static_assert(sizeof(std::time_t) == 8, "time_t must be 64 bits");
 
 // Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
 // The year is counted from March, so that the leap day falls last and the
@@ -40,10 +37,16 @@ constexpr int DaysInMonth(std::int64_t year, int month) {
   return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
 }
 
-// The moment at which the local zone's clocks show `local`.  Fails when the
-// zone skips that time (a summer-time change moving the clocks forward); a
-// time shown twice gives one of its two moments.  The fields must already be
-// a valid calendar date and time of day.
+// Makes the conversions below use the zone that TZ names now, when the
+// program has changed it since the last conversion.  With TZ unset the zone
+// read at the first conversion stays: reading it again would look at
+// /etc/localtime on every call.
+void FollowZoneInForce();
+
+// The moment at which the local zone's clocks show exactly `local`.  Fails
+// when they never show it (a summer-time change or a change of zone moving
+// them forward over it).  The fields must already be a valid calendar date
+// and time of day.
 bool LocalCivilToUnix(const CivilTime &local, std::time_t *out);
 
 // What the local zone's clocks show at `moment`.

@@ -17,9 +17,14 @@
 
 extern "C" {
 
+// The interface's ULONG is the platform's unsigned long, as the callers'
+// declarations have it: 32 bits on OS/2, 64 on a 64-bit Linux.
 typedef unsigned long ULONG;
 typedef ULONG APIRET;
 typedef ULONG HFILE;
+// A ULONG inside a record: OS/2's 32 bits on every build, so the record keeps
+// its layout.
+typedef std::uint32_t ULONG32;
 struct EAOP2;  // extended attributes: never passed, so never laid out here
 
 // The packed 16-bit date and time of the file system: day in the low bits,
@@ -35,9 +40,7 @@ struct FTIME {
   std::uint16_t hours : 5;
 };
 
-// Information level FIL_STANDARD.  The sizes and the attribute are OS/2's
-// ULONG, 32 bits wide whatever the build's long is, so the record keeps its
-// 24 bytes everywhere.
+// Information level FIL_STANDARD, 24 bytes on every build.
 struct FILESTATUS3 {
   FDATE fdateCreation;
   FTIME ftimeCreation;
@@ -45,11 +48,27 @@ struct FILESTATUS3 {
   FTIME ftimeLastAccess;
   FDATE fdateLastWrite;
   FTIME ftimeLastWrite;
-  std::uint32_t cbFile;
-  std::uint32_t cbFileAlloc;
-  std::uint32_t attrFile;
+  ULONG32 cbFile;
+  ULONG32 cbFileAlloc;
+  ULONG32 attrFile;
 };
 
+// What the POSIX layer keeps of the record, which is all a stamp needs:
+//  - DosQueryFileInfo gives the three pairs in the process's local zone as it
+//    stands at the call (TZ), zero words for a moment the words cannot hold
+//    or a creation time the file system does not keep; sizes saturate at
+//    0xFFFFFFFF; the attribute is FILE_READONLY when nobody may write the
+//    file, FILE_NORMAL otherwise.
+//  - DosSetFileInfo applies the last-access and last-write pairs.  Zero words
+//    leave that stamp alone; the creation pair is checked like the others but
+//    not applied, since Linux cannot set it.  A pair that names no moment of
+//    the local zone is refused, and nothing is applied.
+//  - Sizes and attribute are never applied: mode bits stay as they are.  The
+//    attribute must be one of the two values a query gives, FILE_NORMAL or
+//    FILE_READONLY (any other bit asks for what no file here has, and is
+//    refused); which of the two it is changes nothing and is not compared
+//    with the file, so another process changing the mode in between cannot
+//    turn a stamp into a refusal.
 APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulAction,
                             ULONG cbFile, ULONG ulAttribute, ULONG fsOpenFlags,
                             ULONG fsOpenMode, EAOP2 *peaop2);
@@ -60,6 +79,43 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
 APIRET ZYL_DOSENTRY DosClose(HFILE hf);
 
 }  // extern "C"
+
+// A date and time of day, field by field.
+struct CivilTime {
+  int year;
+  int month;   // 1 to 12
+  int day;     // 1 to 31
+  int hour;    // 0 to 23
+  int minute;  // 0 to 59
+  int second;  // 0 to 59 (60 for a leap second, where a zone shows one)
+  bool operator==(const CivilTime &other) const {
+    return year == other.year && month == other.month && day == other.day &&
+           hour == other.hour && minute == other.minute && second == other.second;
+  }
+};
+
+constexpr int kPackedBaseYear = 1980;
+constexpr int kPackedLastYear = kPackedBaseYear + 127;
+
+// The packed words of a civil date and time.  The year must lie from 1980 to
+// 2107; a second is kept to the even second at or below it, and a leap
+// second as 58.
+inline void PackCivil(const CivilTime &civil, FDATE *date, FTIME *time) {
+  const int second = civil.second > 59 ? 59 : civil.second;
+  date->day = static_cast<std::uint16_t>(civil.day) & 0x1F;
+  date->month = static_cast<std::uint16_t>(civil.month) & 0x0F;
+  date->year = static_cast<std::uint16_t>(civil.year - kPackedBaseYear) & 0x7F;
+  time->twosecs = static_cast<std::uint16_t>(second / 2) & 0x1F;
+  time->minutes = static_cast<std::uint16_t>(civil.minute) & 0x3F;
+  time->hours = static_cast<std::uint16_t>(civil.hour) & 0x1F;
+}
+
+// The fields that packed words hold, as they are: words that name no real
+// date (day 0, month 13, hour 24 ...) come back as such.
+inline CivilTime UnpackCivil(FDATE date, FTIME time) {
+  return CivilTime{kPackedBaseYear + date.year, date.month,   date.day,
+                   time.hours,                  time.minutes, time.twosecs * 2};
+}
 
 // The 16-bit word an FDATE or FTIME is stored as.
 template <class Packed>

@@ -8,13 +8,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "os2_file/local_time.h"
 #include "os2_file/os2_file.h"
 
 namespace {
 
-constexpr std::uint32_t kMaxUlong32 = 0xFFFFFFFFu;
+constexpr ULONG32 kMaxUlong32 = 0xFFFFFFFFu;
 
 APIRET ErrorFromErrno(int error, APIRET otherwise) {
   switch (error) {
@@ -51,82 +52,114 @@ bool DescriptorOf(HFILE handle, int *fd) {
 
 // OS/2 knows no permission bits; a file nobody may write is what it calls
 // read-only.
-std::uint32_t AttributesOf(mode_t mode) {
+ULONG32 AttributesOf(mode_t mode) {
   return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? FILE_NORMAL : FILE_READONLY;
 }
 
-std::uint32_t Saturated(long long value) {
+ULONG32 Saturated(long long value) {
   if (value < 0) return 0;
-  return static_cast<unsigned long long>(value) > kMaxUlong32
-             ? kMaxUlong32
-             : static_cast<std::uint32_t>(value);
+  return static_cast<unsigned long long>(value) > kMaxUlong32 ? kMaxUlong32
+                                                              : static_cast<ULONG32>(value);
 }
 
-// A moment the packed words cannot hold (before 1980 or after 2107) reads as
-// zero words, the same as a stamp the file system does not keep.
-void PackLocal(std::time_t moment, FDATE *date, FTIME *time) {
-  *date = FDATE{};
-  *time = FTIME{};
-  CivilTime local;
-  if (!UnixToLocalCivil(moment, &local) || local.year < 1980 || local.year > 1980 + 127) {
-    return;
+// What a query needs of a file's status, from whichever call the system
+// allows.
+struct FileStatus {
+  std::optional<std::time_t> creation;  // where the file system keeps one
+  std::time_t access;
+  std::time_t write;
+  long long size;
+  long long allocated;
+  mode_t mode;
+};
+
+// Returns 0 or the errno of the call.
+int StatxOf(int fd, FileStatus *out) {
+  struct statx status;
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
+            &status) != 0) {
+    return errno;
   }
-  date->day = static_cast<std::uint16_t>(local.day) & 0x1F;
-  date->month = static_cast<std::uint16_t>(local.month) & 0x0F;
-  date->year = static_cast<std::uint16_t>(local.year - 1980) & 0x7F;
-  // A leap second has no two-second slot of its own.
-  const int seconds = local.second > 59 ? 59 : local.second;
-  time->twosecs = static_cast<std::uint16_t>(seconds / 2) & 0x1F;
-  time->minutes = static_cast<std::uint16_t>(local.minute) & 0x3F;
-  time->hours = static_cast<std::uint16_t>(local.hour) & 0x1F;
+  out->creation.reset();
+  if ((status.stx_mask & STATX_BTIME) != 0) {
+    out->creation = static_cast<std::time_t>(status.stx_btime.tv_sec);
+  }
+  out->access = static_cast<std::time_t>(status.stx_atime.tv_sec);
+  out->write = static_cast<std::time_t>(status.stx_mtime.tv_sec);
+  out->size = static_cast<long long>(status.stx_size);
+  out->allocated = static_cast<long long>(status.stx_blocks) * 512;
+  out->mode = status.stx_mode;
+  return 0;
+}
+
+// Everything but the birth time.
+int FstatOf(int fd, FileStatus *out) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return errno;
+  out->creation.reset();
+  out->access = status.st_atim.tv_sec;
+  out->write = status.st_mtim.tv_sec;
+  out->size = static_cast<long long>(status.st_size);
+  out->allocated = static_cast<long long>(status.st_blocks) * 512;
+  out->mode = status.st_mode;
+  return 0;
+}
+
+struct PackedPair {
+  FDATE date;
+  FTIME time;
+  bool operator==(const PackedPair &other) const {
+    return PackedWord(date) == PackedWord(other.date) &&
+           PackedWord(time) == PackedWord(other.time);
+  }
+};
+
+// A stamp usually carries one moment in all three pairs: each distinct one is
+// converted once, and its result copied to the pairs alike it.
+template <class In, class Out, class Convert>
+void ConvertEachDistinctOnce(const In (&in)[3], Out (&out)[3], Convert convert) {
+  for (int i = 0; i < 3; ++i) {
+    int earlier = 0;
+    while (earlier < i && !(in[earlier] == in[i])) ++earlier;
+    out[i] = earlier < i ? out[earlier] : convert(in[i]);
+  }
+}
+
+// A moment the packed words cannot hold (before 1980 or after 2107), and a
+// stamp the file system does not keep, read as zero words.
+PackedPair PackLocal(const std::optional<std::time_t> &moment) {
+  PackedPair pair{};
+  CivilTime local;
+  if (!moment || !UnixToLocalCivil(*moment, &local) || local.year < kPackedBaseYear ||
+      local.year > kPackedLastYear) {
+    return pair;
+  }
+  PackCivil(local, &pair.date, &pair.time);
+  return pair;
 }
 
 enum class PairMeaning { kLeaveAlone, kMoment, kInvalid };
 
+struct ResolvedPair {
+  PairMeaning meaning;
+  timespec moment;  // futimens's form; UTIME_OMIT leaves the stamp alone
+};
+
 // Interprets one date/time pair of a record sent to DosSetFileInfo.
-PairMeaning ResolvePair(FDATE date, FTIME time, timespec *out) {
-  if (PackedWord(date) == 0 && PackedWord(time) == 0) {
-    out->tv_sec = 0;
-    out->tv_nsec = UTIME_OMIT;
-    return PairMeaning::kLeaveAlone;
+ResolvedPair ResolvePair(const PackedPair &pair) {
+  if (PackedWord(pair.date) == 0 && PackedWord(pair.time) == 0) {
+    return ResolvedPair{PairMeaning::kLeaveAlone, timespec{0, UTIME_OMIT}};
   }
-  const CivilTime local{1980 + date.year, date.month, date.day,
-                        time.hours,       time.minutes, time.twosecs * 2};
+  const CivilTime local = UnpackCivil(pair.date, pair.time);
   // Never let an impossible date roll over into another day.
+  std::time_t moment;
   if (local.month < 1 || local.month > 12 || local.day < 1 ||
       local.day > DaysInMonth(local.year, local.month) || local.hour > 23 ||
-      local.minute > 59 || local.second > 59) {
-    return PairMeaning::kInvalid;
+      local.minute > 59 || local.second > 59 || !LocalCivilToUnix(local, &moment)) {
+    return ResolvedPair{PairMeaning::kInvalid, timespec{}};
   }
-  std::time_t moment;
-  if (!LocalCivilToUnix(local, &moment)) return PairMeaning::kInvalid;
-  out->tv_sec = moment;
-  out->tv_nsec = 0;
-  return PairMeaning::kMoment;
+  return ResolvedPair{PairMeaning::kMoment, timespec{moment, 0}};
 }
-
-// A stamp usually carries the same pair three times; convert each distinct
-// pair once.
-struct PairResolver {
-  bool have_previous = false;
-  std::uint16_t previous_date = 0;
-  std::uint16_t previous_time = 0;
-  PairMeaning previous_meaning = PairMeaning::kInvalid;
-  timespec previous_moment{};
-
-  PairMeaning Resolve(FDATE date, FTIME time, timespec *out) {
-    const std::uint16_t date_word = PackedWord(date);
-    const std::uint16_t time_word = PackedWord(time);
-    if (!have_previous || date_word != previous_date || time_word != previous_time) {
-      previous_meaning = ResolvePair(date, time, &previous_moment);
-      previous_date = date_word;
-      previous_time = time_word;
-      have_previous = true;
-    }
-    *out = previous_moment;
-    return previous_meaning;
-  }
-};
 
 }  // namespace
 
@@ -166,29 +199,27 @@ APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   int fd;
   if (!DescriptorOf(hf, &fd)) return ERROR_INVALID_HANDLE;
 
-  struct statx status;
-  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
-            &status) != 0) {
-    return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
-  }
+  FileStatus status{};
+  int error = StatxOf(fd, &status);
+  // Some sandboxes refuse statx itself (a seccomp filter answering EPERM),
+  // and old kernels lack it; fstat still tells all but the birth time.
+  if (error == EPERM || error == ENOSYS) error = FstatOf(fd, &status);
+  if (error != 0) return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
+
+  FollowZoneInForce();
+  const std::optional<std::time_t> moments[3] = {status.creation, status.access, status.write};
+  PackedPair pairs[3];
+  ConvertEachDistinctOnce(moments, pairs, PackLocal);
   FILESTATUS3 record{};
-  const std::time_t access = static_cast<std::time_t>(status.stx_atime.tv_sec);
-  const std::time_t write = static_cast<std::time_t>(status.stx_mtime.tv_sec);
-  PackLocal(write, &record.fdateLastWrite, &record.ftimeLastWrite);
-  // A stamp usually gives two or three of the moments alike: convert once.
-  const auto pack_like_write = [&record, write](std::time_t moment, FDATE *date, FTIME *time) {
-    if (moment != write) return PackLocal(moment, date, time);
-    *date = record.fdateLastWrite;
-    *time = record.ftimeLastWrite;
-  };
-  pack_like_write(access, &record.fdateLastAccess, &record.ftimeLastAccess);
-  if ((status.stx_mask & STATX_BTIME) != 0) {
-    pack_like_write(static_cast<std::time_t>(status.stx_btime.tv_sec), &record.fdateCreation,
-                    &record.ftimeCreation);
-  }
-  record.cbFile = Saturated(static_cast<long long>(status.stx_size));
-  record.cbFileAlloc = Saturated(static_cast<long long>(status.stx_blocks) * 512);
-  record.attrFile = AttributesOf(status.stx_mode);
+  record.fdateCreation = pairs[0].date;
+  record.ftimeCreation = pairs[0].time;
+  record.fdateLastAccess = pairs[1].date;
+  record.ftimeLastAccess = pairs[1].time;
+  record.fdateLastWrite = pairs[2].date;
+  record.ftimeLastWrite = pairs[2].time;
+  record.cbFile = Saturated(status.size);
+  record.cbFileAlloc = Saturated(status.allocated);
+  record.attrFile = AttributesOf(status.mode);
   std::memcpy(pInfo, &record, sizeof record);
   return NO_ERROR;
 }
@@ -204,34 +235,22 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   std::memcpy(&record, pInfo, sizeof record);
 
   // Everything is checked before anything is applied, so a refusal changes
-  // nothing.  Linux cannot set a birth time: the creation pair is checked
-  // like the others and not applied.
-  PairResolver resolver;
-  timespec creation;
-  timespec times[2];  // futimens's order: last access, last write
-  if (resolver.Resolve(record.fdateCreation, record.ftimeCreation, &creation) ==
-          PairMeaning::kInvalid ||
-      resolver.Resolve(record.fdateLastAccess, record.ftimeLastAccess, &times[0]) ==
-          PairMeaning::kInvalid ||
-      resolver.Resolve(record.fdateLastWrite, record.ftimeLastWrite, &times[1]) ==
-          PairMeaning::kInvalid) {
-    return ERROR_INVALID_PARAMETER;
-  }
-  // Sizes are not settable here, as on OS/2, and attributes are never changed:
-  // the mode bits stay exactly as they were.  A claim of read-only is checked
-  // against the file, since accepting it for a writable file would report a
-  // protection that is not there.  Normal is taken without a look: checking
-  // it too would add a system call to every stamp, a tenth of its time, and a
-  // caller told "stamped" for a read-only file it wanted writable finds out
-  // at its first write.
-  if (record.attrFile == FILE_READONLY) {
-    struct stat status;
-    if (fstat(fd, &status) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
-    if (AttributesOf(status.st_mode) != FILE_READONLY) return ERROR_INVALID_PARAMETER;
-  } else if (record.attrFile != FILE_NORMAL) {
-    return ERROR_INVALID_PARAMETER;
+  // nothing.  The attribute is checked against what a query can give, never
+  // against the file (see os2_file.h).
+  if ((record.attrFile & ~FILE_READONLY) != 0) return ERROR_INVALID_PARAMETER;
+  FollowZoneInForce();
+  const PackedPair pairs[3] = {{record.fdateCreation, record.ftimeCreation},
+                               {record.fdateLastAccess, record.ftimeLastAccess},
+                               {record.fdateLastWrite, record.ftimeLastWrite}};
+  ResolvedPair resolved[3];
+  ConvertEachDistinctOnce(pairs, resolved, ResolvePair);
+  for (const ResolvedPair &pair : resolved) {
+    if (pair.meaning == PairMeaning::kInvalid) return ERROR_INVALID_PARAMETER;
   }
 
+  // Linux cannot set a birth time: the creation pair was checked, and stops
+  // here.  futimens takes last access, then last write.
+  const timespec times[2] = {resolved[1].moment, resolved[2].moment};
   if (times[0].tv_nsec == UTIME_OMIT && times[1].tv_nsec == UTIME_OMIT) return NO_ERROR;
   if (futimens(fd, times) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
   return NO_ERROR;

@@ -1,13 +1,20 @@
 // The real file layer on real files in a scratch directory, in fixed zones.
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +22,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "os2_file/os2_file.h"
 #include "tests/scratch_dir.h"
@@ -130,6 +138,8 @@ TEST_F(PosixFileLayer, ConvertsInTheProcesssLocalZone) {
       {kCentralEurope, Date(1999, 10, 31), Time(2, 30, 0), Utc(1999, 10, 31, 1, 30, 0)},
       {"UTC0", Date(2107, 12, 31), Time(23, 59, 58), Utc(2107, 12, 31, 23, 59, 58)},
       {"UTC0", Date(1996, 2, 29), Time(0, 0, 0), Utc(1996, 2, 29, 0, 0, 0)},
+      // Moments that count leap seconds: 22 of them by 1999.
+      {"right/UTC", Date(1999, 6, 15), Time(14, 30, 58), Utc(1999, 6, 15, 14, 30, 58) + 22},
   };
   const std::string path = MakeFile("zone.txt");
   for (const ZoneCase &c : cases) {
@@ -246,7 +256,9 @@ TEST_F(PosixFileLayer, AFileOfFourGibibytesOrMoreStillStamps) {
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
 }
 
-TEST_F(PosixFileLayer, NeverChangesModeBitsAndRefusesWhatItCannotKeep) {
+// The attribute is never applied and never compared with the file: either
+// value a query gives is taken whatever the mode, and the mode stays.
+TEST_F(PosixFileLayer, NeverChangesModeBitsAndRefusesOnlyAttributesNoFileHasHere) {
   struct AttributeCase {
     mode_t mode;
     std::uint32_t attributes;
@@ -255,13 +267,12 @@ TEST_F(PosixFileLayer, NeverChangesModeBitsAndRefusesWhatItCannotKeep) {
   const AttributeCase cases[] = {
       {04751, FILE_NORMAL, NO_ERROR},
       {0444, FILE_READONLY, NO_ERROR},
-      {0644, FILE_READONLY, ERROR_INVALID_PARAMETER},  // would claim a protection not there
-      {0644, 0x02, ERROR_INVALID_PARAMETER},           // hidden
-      {0644, 0x04, ERROR_INVALID_PARAMETER},           // system
-      {0644, 0x20, ERROR_INVALID_PARAMETER},           // archived
-      {0644, FILE_READONLY | 0x20, ERROR_INVALID_PARAMETER},
-      // Normal is not checked against the file: the mode stays as it is.
+      {0644, FILE_READONLY, NO_ERROR},
       {0444, FILE_NORMAL, NO_ERROR},
+      {0644, 0x02, ERROR_INVALID_PARAMETER},  // hidden
+      {0644, 0x04, ERROR_INVALID_PARAMETER},  // system
+      {0644, 0x20, ERROR_INVALID_PARAMETER},  // archived
+      {0444, FILE_READONLY | 0x20, ERROR_INVALID_PARAMETER},
   };
   int n = 0;
   for (const AttributeCase &c : cases) {
@@ -280,6 +291,203 @@ TEST_F(PosixFileLayer, NeverChangesModeBitsAndRefusesWhatItCannotKeep) {
     EXPECT_EQ(after.st_mtim.tv_sec,
               c.expected == NO_ERROR ? Utc(1990, 1, 1, 0, 0, 0) : before.st_mtim.tv_sec);
   }
+}
+
+// Another program toggling the mode between the query and the set must not
+// turn a stamp into a refusal: the system refused nothing.
+TEST_F(PosixFileLayer, AModeChangedMeanwhileRefusesNoStamp) {
+  const std::string path = MakeFile("toggled.txt");
+  HFILE file;
+  ULONG action;
+  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                    nullptr),
+            NO_ERROR);
+  std::atomic<bool> stop{false};
+  std::thread toggler([&] {
+    for (int i = 0; !stop.load(); ++i) chmod(path.c_str(), i % 2 == 0 ? 0444 : 0644);
+  });
+  int refused = 0;
+  int read_only_seen = 0;
+  for (int i = 0; i < 2000; ++i) {
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    if (status.attrFile == FILE_READONLY) ++read_only_seen;
+    status.fdateLastWrite = Date(1990 + i % 10, 1, 1);
+    if (DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) ++refused;
+  }
+  stop = true;
+  toggler.join();
+  DosClose(file);
+  EXPECT_EQ(refused, 0) << "read-only seen in " << read_only_seen << " of 2000 queries";
+}
+
+// One record whose pairs share a date or a time but not both: each is its
+// own moment.
+TEST_F(PosixFileLayer, PairsAlikeInDateOrTimeOnlyEachKeepTheirOwnMoment) {
+  struct PairCase {
+    FDATE access_date;
+    FTIME access_time;
+    FDATE write_date;
+    FTIME write_time;
+    std::time_t access, write;
+  };
+  const PairCase cases[] = {
+      {Date(1999, 6, 15), Time(8, 0, 0), Date(1999, 6, 15), Time(20, 30, 0),
+       Utc(1999, 6, 15, 8, 0, 0), Utc(1999, 6, 15, 20, 30, 0)},
+      {Date(1998, 1, 2), Time(12, 0, 0), Date(1999, 3, 4), Time(12, 0, 0),
+       Utc(1998, 1, 2, 12, 0, 0), Utc(1999, 3, 4, 12, 0, 0)},
+  };
+  const std::string path = MakeFile("pairs.txt");
+  for (const PairCase &c : cases) {
+    ASSERT_EQ(Restamp(path,
+                      [&](FILESTATUS3 &status) {
+                        status.fdateCreation = c.access_date;
+                        status.ftimeCreation = c.access_time;
+                        status.fdateLastAccess = c.access_date;
+                        status.ftimeLastAccess = c.access_time;
+                        status.fdateLastWrite = c.write_date;
+                        status.ftimeLastWrite = c.write_time;
+                      }),
+              NO_ERROR);
+    EXPECT_EQ(StatOf(path).st_atim.tv_sec, c.access);
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, c.write);
+  }
+}
+
+// A program that sets TZ (REXX's value(..., 'ENVIRONMENT') does no more than
+// setenv) gets its next stamp in that zone, read back in it too.
+TEST_F(PosixFileLayer, FollowsTheZoneTheProgramSetsBetweenStamps) {
+  const std::string path = MakeFile("rezoned.txt");
+  ASSERT_EQ(StampAll(path, Date(1999, 6, 15), Time(12, 0, 0)), NO_ERROR);
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 12, 0, 0));
+  setenv("TZ", "EST5", 1);
+  std::uint16_t write_date_seen = 0;
+  std::uint16_t write_time_seen = 0;
+  ASSERT_EQ(Restamp(path,
+                    [&](FILESTATUS3 &status) {
+                      write_date_seen = PackedWord(status.fdateLastWrite);
+                      write_time_seen = PackedWord(status.ftimeLastWrite);
+                      status.fdateLastWrite = Date(1999, 6, 15);
+                      status.ftimeLastWrite = Time(12, 0, 0);
+                    }),
+            NO_ERROR);
+  EXPECT_EQ(write_date_seen, PackedWord(Date(1999, 6, 15)));
+  EXPECT_EQ(write_time_seen, PackedWord(Time(7, 0, 0)));
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 17, 0, 0));
+}
+
+TEST_F(PosixFileLayer, QueryReadsTheCreationPairFromTheBirthTime) {
+  const std::string path = MakeFile("born.txt");
+  struct statx status;
+  ASSERT_EQ(statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &status), 0);
+  if ((status.stx_mask & STATX_BTIME) == 0) {
+    GTEST_SKIP() << "the file system under " << dir_ << " keeps no birth time";
+  }
+  const std::time_t born = static_cast<std::time_t>(status.stx_btime.tv_sec);
+  std::tm fields;
+  gmtime_r(&born, &fields);
+  HFILE file;
+  ULONG action;
+  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                    nullptr),
+            NO_ERROR);
+  FILESTATUS3 record;
+  ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
+  DosClose(file);
+  EXPECT_EQ(PackedWord(record.fdateCreation),
+            PackedWord(Date(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday)));
+  EXPECT_EQ(PackedWord(record.ftimeCreation),
+            PackedWord(Time(fields.tm_hour, fields.tm_min, fields.tm_sec)));
+  // MakeFile set the other two long before the file was made.
+  EXPECT_NE(PackedWord(record.fdateCreation), PackedWord(record.fdateLastWrite));
+}
+
+// Makes every later statx of this process fail with `error`, as the seccomp
+// filters of some container runtimes do.
+bool RefuseStatx(int error) {
+#if defined(__x86_64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_I386;
+#elif defined(__aarch64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statx, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) &
+                                                      SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Where statx is refused (EPERM from a filter) or missing (ENOSYS), a stamp
+// still works from fstat, and the creation pair reads as zero words, as on a
+// file system that keeps no birth time.  Other errors are the file's.
+TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
+  struct RefusalCase {
+    int error;
+    APIRET query;
+  };
+  const RefusalCase cases[] = {{EPERM, NO_ERROR}, {ENOSYS, NO_ERROR}, {EIO, ERROR_ACCESS_DENIED}};
+  constexpr int kSkip = 77;
+  std::string skipped;
+  for (const RefusalCase &c : cases) {
+    const std::string path = MakeFile("sandboxed-" + std::to_string(c.error));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      HFILE file;
+      ULONG action;
+      if (DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                  nullptr) != NO_ERROR) {
+        _exit(10);
+      }
+      if (!RefuseStatx(c.error)) _exit(11);
+      // The system call itself, past glibc's own stand-in for a missing one.
+      struct statx probe;
+      if (syscall(__NR_statx, static_cast<int>(file), "", AT_EMPTY_PATH, STATX_BASIC_STATS,
+                  &probe) == 0 ||
+          errno != c.error) {
+        _exit(12);
+      }
+      // A C library whose fstat is itself statx (32-bit glibc) has nothing to
+      // fall back to.
+      struct stat plain;
+      if (c.query == NO_ERROR && fstat(static_cast<int>(file), &plain) != 0) _exit(kSkip);
+      FILESTATUS3 status;
+      if (DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status) != c.query) _exit(13);
+      if (c.query != NO_ERROR) _exit(0);
+      if (PackedWord(status.fdateCreation) != 0 || PackedWord(status.ftimeCreation) != 0) {
+        _exit(14);
+      }
+      if (PackedWord(status.fdateLastWrite) != PackedWord(Date(2002, 3, 4))) _exit(15);
+      status.fdateLastWrite = Date(1999, 6, 15);
+      status.ftimeLastWrite = Time(14, 30, 58);
+      if (DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) _exit(16);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << c.error;
+    if (WEXITSTATUS(status) == kSkip) {
+      skipped += " " + std::to_string(c.error);
+      continue;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "statx refused with errno " << c.error;
+    if (c.query == NO_ERROR) {
+      EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "this C library's fstat is statx: errno" << skipped;
 }
 
 TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {

@@ -3,7 +3,6 @@
 namespace {
 
 constexpr std::size_t kMaxDigits = 9;  // keeps every value below 10^9, inside 32 bits
-constexpr int kEncodedBaseYear = 1980;
 
 struct Range {
   std::int32_t lowest;
@@ -54,12 +53,7 @@ bool DecodeTimestampArgs(const RXSTRING args[kTimestampArgCount], TimestampValue
 }
 
 void EncodeTimestamp(const TimestampValues &values, FDATE *date, FTIME *time) {
-  const std::int32_t year_offset =
-      values.year > kEncodedBaseYear ? values.year - kEncodedBaseYear : 0;
-  date->day = static_cast<std::uint16_t>(values.day) & 0x1F;
-  date->month = static_cast<std::uint16_t>(values.month) & 0x0F;
-  date->year = static_cast<std::uint16_t>(year_offset) & 0x7F;
-  time->twosecs = static_cast<std::uint16_t>(values.second / 2) & 0x1F;
-  time->minutes = static_cast<std::uint16_t>(values.minute) & 0x3F;
-  time->hours = static_cast<std::uint16_t>(values.hour) & 0x1F;
+  const int year = values.year > kPackedBaseYear ? values.year : kPackedBaseYear;
+  PackCivil(CivilTime{year, values.month, values.day, values.hour, values.minute, values.second},
+            date, time);
 }

@@ -44,5 +44,17 @@ call expect 'a number holding a NUL', try('ZylSetFileTimestamp(file, "7"||"00"x|
 call expect 'bad day before a missing file', try('ZylSetFileTimestamp(missing, 0, 1, 1990, 0, 0, 0)'), 'error 40'
 call expect 'incorrect calls change nothing', stream(file, 'c', 'query timestamp'), '1980-02-29 23:59:58'
 call expect 'and create nothing', stream(missing, 'c', 'query exists'), ''
+
+/* A zone the program sets holds for its next stamp: 12:00 five hours behind
+   UTC is the moment of 17:00 in UTC.  Both files are read back alike,
+   whatever zone the host reads them in. */
+utc = scratch'/utc.txt'
+call lineout utc, 'x'
+call stream utc, 'c', 'close'
+call expect 'stamp in UTC', ZylSetFileTimestamp(utc, 15, 6, 1999, 17, 0, 0), '0'
+call value 'TZ', 'EST5', 'ENVIRONMENT'
+call expect 'stamp in a zone the program set', ZylSetFileTimestamp(file, 15, 6, 1999, 12, 0, 0), '0'
+call value 'TZ', 'UTC0', 'ENVIRONMENT'
+call expect 'the same moment', stream(file, 'c', 'query timestamp'), stream(utc, 'c', 'query timestamp')
 call ZylDropFuncs
 exit 0
