@@ -4,7 +4,7 @@
 # Usage: check_runner.sh MODULE_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-output=$("$here/run_rexx_tests.sh" "$1" "$here/fixtures/exits_after_ok.rexx" 2>&1)
+output=$("$here/run_rexx_tests.sh" regina "$1" "$here/fixtures/exits_after_ok.rexx" 2>&1)
 status=$?
 printf '%s\n' "$output"
 if [ "$status" -eq 0 ]; then

@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
 # Runs every test_*.rexx beside this script (or the scripts given), with
-# helpers.rexx appended, under regina against the module in the given
+# helpers.rexx appended, under one REXX host against the module in the given
 # directory, and counts their checks.
-# Usage: run_rexx_tests.sh MODULE_DIR [SCRIPT...]
+# Usage: run_rexx_tests.sh HOST MODULE_DIR [SCRIPT...]
+#   HOST is regina, or oorexx=PREFIX for the ooRexx installed under PREFIX.
+# Under ooRexx each script gets an rxapi daemon of its own, stopped after it,
+# so that no script sees what another process registered.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-module_dir=$(cd "$1" && pwd)
-shift
+# shellcheck source=../../scripts/oorexx-daemon.sh
+. "$here/../../scripts/oorexx-daemon.sh"
+host=$1
+module_dir=$(cd "$2" && pwd)
+shift 2
 scripts=("$@")
 [ ${#scripts[@]} -gt 0 ] || scripts=("$here"/test_*.rexx)
+
+case $host in
+  regina) interpreter=(regina); label=regina ;;
+  oorexx=*)
+    prefix=${host#oorexx=}
+    interpreter=("$prefix/bin/rexx")
+    label=ooRexx
+    ;;
+  *) echo "unknown host $host (regina, or oorexx=PREFIX)" >&2; exit 2 ;;
+esac
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-rexx-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+runtime=""
+finish() {
+  [ -z "$runtime" ] || oorexx_daemon_stop "$runtime"
+  rm -rf "$scratch" "$runtime"
+}
+trap finish EXIT
 
 export LD_LIBRARY_PATH="$module_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export TZ=UTC0
@@ -18,22 +40,40 @@ export TZ=UTC0
 passed=0
 failed=0
 for script in "${scripts[@]}"; do
+  name=$(basename "$script")
+  if [ "${prefix:-}" ]; then
+    # Short and under /tmp: the daemon's socket path has to fit 80 characters.
+    runtime=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX)
+    if ! oorexx_daemon_start "$prefix" "$runtime"; then
+      echo "$name: no rxapi daemon"
+      failed=$((failed + 1))
+      continue
+    fi
+  fi
   # The shared checks go at the end, where REXX looks for internal routines.
-  runnable="$scratch/$(basename "$script")"
+  # Each script stamps only files in a directory of its own.
+  files="$scratch/${name%.rexx}"
+  mkdir -p "$files"
+  runnable="$scratch/$name"
   cat "$script" "$here/helpers.rexx" > "$runnable"
   status=0
-  output=$(regina "$runnable" "$scratch" </dev/null 2>&1) || status=$?
+  output=$("${interpreter[@]}" "$runnable" "$files" </dev/null 2>&1) || status=$?
   rm -f "$runnable"
-  printf '%s\n' "$output" | sed "s|^|$(basename "$script"): |"
+  if [ "$runtime" ]; then
+    oorexx_daemon_stop "$runtime"
+    rm -rf "$runtime"
+    runtime=""
+  fi
+  printf '%s\n' "$output" | sed "s|^|$name: |"
   ok=$(printf '%s\n' "$output" | grep -c '^ok ')
   not_ok=$(printf '%s\n' "$output" | grep -c '^not ok ')
   passed=$((passed + ok))
   failed=$((failed + not_ok))
   # A script that stops early or says nothing has failed as a whole.
   if [ "$status" -ne 0 ] || [ "$ok" -eq 0 ] || printf '%s\n' "$output" | grep -q -v -E '^(not )?ok '; then
-    echo "$(basename "$script"): ended badly (exit $status)"
+    echo "$name: ended badly (exit $status)"
     failed=$((failed + 1))
   fi
 done
-echo "$passed passed, $failed failed"
+echo "$label: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
