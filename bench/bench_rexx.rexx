@@ -1,13 +1,19 @@
-/* Per-call cost under regina of ZylSetFileTimestamp and regutil's
-   SysSetFileDateTime on the same files, with ZylVer as the cost of an
-   external call that does nothing.
-   Usage: regina bench_rexx.rexx DIRECTORY [CALLS] */
+/* Per-call cost, under the host that runs this, of ZylSetFileTimestamp, of
+   the host's own utility package's SysSetFileDateTime (regutil under
+   Regina, rexxutil under ooRexx) and of spawning touch, which is what a
+   program without either does, all on the same files; ZylVer is the cost of
+   an external call that does nothing.
+   Usage: bench_rexx.rexx DIRECTORY [CALLS]
+   touch runs CALLS/100 times: each one starts a process. */
 parse arg dir calls .
 if dir = '' then do
-  say 'usage: regina bench_rexx.rexx DIRECTORY [CALLS]'
+  say 'usage: bench_rexx.rexx DIRECTORY [CALLS]'
   exit 2
 end
 if calls = '' then calls = 100000
+parse version version
+if pos('ooRexx', version) > 0 then parse value 'ooRexx rexxutil' with host utilities
+else parse value 'regina regutil' with host utilities
 files = 16
 do i = 1 to files
   file.i = dir'/rexx-bench-'i
@@ -17,7 +23,7 @@ end
 
 call RxFuncAdd 'ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'
 call ZylLoadFuncs
-call RxFuncAdd 'SysLoadFuncs', 'regutil', 'SysLoadFuncs'
+call RxFuncAdd 'SysLoadFuncs', utilities, 'SysLoadFuncs'
 call SysLoadFuncs
 
 /* Warm both packages up before timing. */
@@ -42,16 +48,26 @@ do n = 1 to calls
   call ZylVer file.i
 end
 nothing = time('R') / calls
+spawns = max(calls % 100, 1)
+do n = 1 to spawns
+  i = n // files + 1
+  address system 'touch -d "1999-06-15 14:30:58" "'file.i'"'
+end
+touch = time('R') / spawns
 
 do i = 1 to files
   address system 'rm -f "'file.i'"'
 end
 numeric digits 6
-say 'calls each:                ' calls
-say 'ZylSetFileTimestamp:       ' format(zyl * 1e6, , 2) 'us per call'
-say 'SysSetFileDateTime:        ' format(sys * 1e6, , 2) 'us per call'
-say 'ZylVer (an empty call):    ' format(nothing * 1e6, , 2) 'us per call'
-say 'ZylSetFileTimestamp / SysSetFileDateTime:' format(zyl / sys, , 2) '(target at most 0.65)'
+say host 'calls each:' calls '(touch:' spawns')'
+say host 'ZylSetFileTimestamp:      ' format(zyl * 1e6, , 2) 'us per call'
+say host 'SysSetFileDateTime:       ' format(sys * 1e6, , 2) 'us per call ('utilities')'
+say host 'touch, one process a call:' format(touch * 1e6, , 2) 'us per call'
+say host 'ZylVer (an empty call):   ' format(nothing * 1e6, , 2) 'us per call'
+ratio = zyl / sys
+say host 'ZylSetFileTimestamp / SysSetFileDateTime:' format(ratio, , 2),
+  '(target at most 0.65:' word('missed met', (ratio <= 0.65) + 1)')'
+say host 'ZylSetFileTimestamp / touch:' format(zyl / touch, , 4)
 exit 0
 
 failed:

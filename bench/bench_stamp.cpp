@@ -16,7 +16,9 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rexx_boundary/rexx_boundary.h"
@@ -133,6 +135,28 @@ void ZylutilLargeFile(benchmark::State &state) { Call(state, setup.zylutil, &set
 // Keeps each run's time per call and rate so that ratios can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only for a terminal: a log or a pipe gets plain text.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  bool ReportContext(const Context &context) override {
+    // Debian's Google Benchmark is built without NDEBUG and warns of it on
+    // every run; the loops measured are compiled here, with this build's
+    // flags, so the warning is put in those terms.
+    std::ostringstream text;
+    std::ostream &errors = GetErrorStream();
+    SetErrorStream(&text);
+    const bool ok = ConsoleReporter::ReportContext(context);
+    SetErrorStream(&errors);
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("Library was built as DEBUG") != std::string::npos) {
+        line = "(Google Benchmark's own library is a debug build; the loops timed here are not)";
+      }
+      errors << line << '\n';
+    }
+    return ok;
+  }
+
   void ReportRuns(const std::vector<Run> &runs) override {
     // With repetitions, the median stands for the run; without, the one run.
     for (const Run &run : runs) {
@@ -152,24 +176,43 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const char *zone = std::getenv("TZ");
     std::printf("\nTZ %s%s%s\n", zone != nullptr ? "= \"" : "unset", zone != nullptr ? zone : "",
                 zone != nullptr ? "\"" : "");
-    Ratio("zylutil / floor", "Zylutil", "Floor", 1.15);
-    Ratio("zylutil / regutil", "Zylutil", "Regutil", 0.60);
-    Ratio("5 GiB file / 1-byte file", "ZylutilLargeFile", "Zylutil", 1.05);
-    const auto one = rate_.find("Zylutil/real_time/threads:1");
-    const auto four = rate_.find("Zylutil/real_time/threads:4");
-    if (one != rate_.end() && four != rate_.end()) {
-      std::printf("%-28s %6.3f  (target at least 3, with 4 free cores)\n",
-                  "4 threads / 1 thread rate", four->second / one->second);
+    AtMost("zylutil / floor", "Zylutil", "Floor", 1.15);
+    AtMost("zylutil / regutil", "Zylutil", "Regutil", 0.60);
+    AtMost("5 GiB file / 1-byte file", "ZylutilLargeFile", "Zylutil", 1.05);
+    // The floor's own scaling is the ceiling for the stamp's: what the kernel
+    // and the file system allow four threads on this machine.
+    const double floor_scaling = Scaling("Floor");
+    const double scaling = Scaling("Zylutil");
+    if (floor_scaling > 0) {
+      std::printf("%-28s %6.3f  (no target: the ceiling for the stamp's)\n",
+                  "floor, 4 threads / 1", floor_scaling);
+    }
+    if (scaling > 0) {
+      const unsigned cores = std::thread::hardware_concurrency();
+      std::printf("%-28s %6.3f  (target at least 3: %s)\n", "zylutil, 4 threads / 1", scaling,
+                  cores < 4 ? "not measurable with fewer than 4 cores"
+                  : scaling >= 3                     ? "met"
+                                                     : "missed");
     }
   }
 
  private:
-  void Ratio(const char *label, const std::string &top, const std::string &bottom,
-             double target) const {
+  void AtMost(const char *label, const std::string &top, const std::string &bottom,
+              double target) const {
     const auto t = seconds_per_call_.find(top);
     const auto b = seconds_per_call_.find(bottom);
     if (t == seconds_per_call_.end() || b == seconds_per_call_.end()) return;
-    std::printf("%-28s %6.3f  (target at most %.2f)\n", label, t->second / b->second, target);
+    const double ratio = t->second / b->second;
+    std::printf("%-28s %6.3f  (target at most %.2f: %s)\n", label, ratio, target,
+                ratio <= target ? "met" : "missed");
+  }
+
+  // Stamps per second with 4 threads against 1; 0 when either is missing.
+  double Scaling(const std::string &name) const {
+    const auto one = rate_.find(name + "/real_time/threads:1");
+    const auto four = rate_.find(name + "/real_time/threads:4");
+    if (one == rate_.end() || four == rate_.end()) return 0;
+    return four->second / one->second;
   }
 
   std::map<std::string, double> seconds_per_call_;
@@ -202,6 +245,7 @@ int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("Zylutil", Zylutil);
   benchmark::RegisterBenchmark("Regutil", Regutil);
   benchmark::RegisterBenchmark("ZylutilLargeFile", ZylutilLargeFile);
+  benchmark::RegisterBenchmark("Floor", Floor)->Threads(1)->Threads(4)->UseRealTime();
   benchmark::RegisterBenchmark("Zylutil", Zylutil)->Threads(1)->Threads(4)->UseRealTime();
 
   benchmark::Initialize(&argc, argv);

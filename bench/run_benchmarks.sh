@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
-# Runs both benchmarks with TZ unset (the usual case) and with TZ set.
-# Usage: run_benchmarks.sh BUILD_DIR [extra Google Benchmark flags...]
+# Runs both benchmarks with TZ unset (the usual case) and with TZ set: the C++
+# one, and the REXX one under regina and under ooRexx when the build found one.
+# Usage: run_benchmarks.sh [BUILD_DIR] [extra Google Benchmark flags...]
+# Without BUILD_DIR it makes and uses a Release build of its own, build-bench/.
 # With ZYL_BENCH_SMOKE=1 each runs once, briefly, only to show it still works.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "$1" && pwd)
-shift
+root=$(cd "$here/.." && pwd)
+# shellcheck source=../scripts/oorexx-daemon.sh
+. "$root/scripts/oorexx-daemon.sh"
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  build=$(cd "$1" && pwd)
+  shift
+else
+  build="$root/build-bench"
+  echo "Building $build (Release)"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" --target bench_stamp zylutil -j "$(nproc)" >/dev/null
+fi
+oorexx=$(cat "$build/oorexx-prefix.txt" 2>/dev/null || true)
+
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-bench-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+runtime=""
+finish() {
+  [ -z "$runtime" ] || oorexx_daemon_stop "$runtime"
+  rm -rf "$scratch" "$runtime"
+}
+trap finish EXIT
 calls=100000
-# Repetitions in random order, reported as medians: this machine's noise
-# between two runs of the same code is larger than the margins measured.
+# Repetitions in random order, reported as medians: the noise between two runs
+# of the same code is larger than the margins measured.
 flags=(--benchmark_repetitions=12 --benchmark_enable_random_interleaving=true
        --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true "$@")
 if [ "${ZYL_BENCH_SMOKE:-0}" = 1 ]; then
@@ -21,5 +40,19 @@ for zone in unset Europe/Berlin; do
   if [ "$zone" = unset ]; then tz=(env -u TZ); else tz=(env "TZ=$zone"); fi
   echo "== TZ $zone"
   "${tz[@]}" TMPDIR="$scratch" "$build/bench/bench_stamp" "${flags[@]}"
+  echo
   "${tz[@]}" LD_LIBRARY_PATH="$build" regina "$here/bench_rexx.rexx" "$scratch" "$calls"
+  if [ -n "$oorexx" ]; then
+    runtime=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX)
+    oorexx_daemon_start "$oorexx" "$runtime"
+    echo
+    "${tz[@]}" LD_LIBRARY_PATH="$build" "$oorexx/bin/rexx" "$here/bench_rexx.rexx" "$scratch" \
+      "$calls"
+    oorexx_daemon_stop "$runtime"
+    rm -rf "$runtime"
+    runtime=""
+  else
+    echo "(ooRexx not found: its REXX benchmark is skipped)"
+  fi
+  echo
 done
