@@ -3,11 +3,12 @@
 # that are missing.
 set -euo pipefail
 packages=(
-  cmake make g++ binutils strace
+  cmake make g++ binutils strace tzdata
   googletest libgtest-dev libbenchmark-dev  # unit tests (GoogleTest's sources for -m32), benchmarks
   regina-rexx libregina3                    # the host, and regutil to measure against
-  clang libclang-rt-14-dev                  # libFuzzer
+  clang libclang-rt-dev                     # libFuzzer, the runtime of the installed clang
   g++-multilib                              # the 32-bit build
+  libncurses-dev                            # building ooRexx, the second host, from source
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -2,30 +2,73 @@
 # Builds and runs every test: the 32-bit build's unit tests, the whole suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer, both fuzz targets for
 # a bounded time (ZYL_FUZZ_SECONDS each, default 60), and last the whole suite
-# on the plain build.  Warnings are errors throughout.
-set -euo pipefail
+# on the plain build.  Warnings are errors throughout.  The REXX tests run
+# under regina, and under ooRexx when there is one: ZYL_OOREXX=PREFIX, an
+# ooRexx rexx on PATH, or a source tarball (ZYL_OOREXX_TARBALL, else
+# ../shared/hosts/oorexx-*-src.tar.gz beside the project), built once per
+# machine.  Ends with one line on every stage; fails when any stage failed.
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" || exit 1
 
+if [ -z "${ZYL_OOREXX:-}" ]; then
+  tarball=${ZYL_OOREXX_TARBALL:-$(ls "$root"/../shared/hosts/oorexx-*-src.tar.gz 2>/dev/null | head -n 1)}
+  if [ -n "$tarball" ]; then
+    ZYL_OOREXX=$(bash "$root/scripts/build-oorexx.sh" "$tarball") || exit 1
+    export ZYL_OOREXX
+  fi
+fi
+
+summary=()
+failures=0
+record() {  # record STAGE STATUS
+  if [ "$2" -eq 0 ]; then summary+=("$1: passed"); else summary+=("$1: FAILED"); failures=$((failures + 1)); fi
+}
+
+# Configures, builds and runs CTest in one tree.  A build that fails shows its
+# whole log; CTest shows every failing test's whole output, and its summary.
 suite() {  # suite NAME BUILD_DIR [cmake options...]
   local name=$1 dir=$2
   shift 2
-  echo "=== $name"
-  cmake -S "$root" -B "$dir" -DZYL_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs" >/dev/null
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tail -n 3
+  echo "=== $name ($dir)"
+  mkdir -p "$dir"
+  if ! { cmake -S "$root" -B "$dir" -DZYL_WERROR=ON "$@" &&
+         cmake --build "$dir" -j "$jobs"; } >"$dir/build.log" 2>&1; then
+    cat "$dir/build.log"
+    echo "$name: the build failed"
+    record "$name" 1
+    return
+  fi
+  grep -E '^-- ooRexx:' "$dir/build.log" || true
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$dir/ctest.log"
+  else
+    sed -n '/tests passed/,$p' "$dir/ctest.log"
+  fi
+  record "$name" "$status"
 }
 
 # OS/2 is a 32-bit system: the layout checks must hold there, and the unit
 # tests run there too.  (regina here is 64-bit and cannot load that module.)
 suite "32-bit x86" "$root/build-m32" -DCMAKE_CXX_FLAGS=-m32 -DZYL_GTEST_FROM_SOURCE=ON \
   -DZYL_REXX_TESTS=OFF -DZYL_BUILD_BENCHMARKS=OFF
-suite "AddressSanitizer and UndefinedBehaviorSanitizer" "$root/build-asan" \
-  -DZYL_SANITIZE=address,undefined
+suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
+
 echo "=== fuzzing"
-bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}"
-echo "=== plain build"
-cmake -S "$root" -B "$root/build" -DZYL_WERROR=ON >/dev/null
-cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+fuzz_status=0
+bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}" || fuzz_status=$?
+record "fuzzing" "$fuzz_status"
+
+suite "plain build" "$root/build"
+
+if [ -n "${ZYL_OOREXX:-}" ] || grep -q -E '^-- ooRexx: /' "$root/build/build.log" 2>/dev/null; then
+  hosts="REXX tests under regina and ooRexx"
+else
+  hosts="REXX tests under regina only (ooRexx not found: skipped)"
+fi
+echo
+echo "Summary: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g'); $hosts"
+[ "$failures" -eq 0 ]

@@ -7,21 +7,30 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-60}
 build="$root/build-fuzz"
-CXX=clang++ cmake -S "$root" -B "$build" -DZYL_FUZZ=ON -DZYL_BUILD_TESTS=OFF \
-  -DZYL_BUILD_BENCHMARKS=OFF -DZYL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_stamp fuzz_decode -j "$(nproc)"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-corpus-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+echo "Building the fuzz targets with clang, libFuzzer, ASan and UBSan in $build"
+if ! { CXX=clang++ cmake -S "$root" -B "$build" -DZYL_FUZZ=ON -DZYL_BUILD_TESTS=OFF \
+         -DZYL_BUILD_BENCHMARKS=OFF -DZYL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" --target fuzz_stamp fuzz_decode -j "$(nproc)"; } \
+     >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  exit 1
+fi
+declare -A about=(
+  [fuzz_stamp]="ZYLSETFILETIMESTAMP with any argument record, on one file in a scratch directory"
+  [fuzz_decode]="the argument decoder against a separate reading of its rules"
+)
 for target in fuzz_stamp fuzz_decode; do
   corpus="$work/$target"
   mkdir -p "$corpus"
   cp "$here/corpus/$target"/* "$corpus/"
   log="$work/$target.log"
-  echo "== $target for ${seconds}s"
+  echo "Fuzzing $target for ${seconds} s: ${about[$target]}"
   if ! "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len=4096 \
-      -timeout=10 -print_final_stats=1 -artifact_prefix="$work/$target-" >"$log" 2>&1; then
+      -timeout=10 -print_final_stats=1 -artifact_prefix="$build/$target-" >"$log" 2>&1; then
     tail -n 60 "$log"
-    echo "$target found a failing input"
+    echo "$target found a failing input; it is kept as $build/$target-*"
     exit 1
   fi
   grep -E '^stat::(number_of_executed_units|new_units_added)' "$log"
