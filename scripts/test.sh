@@ -6,7 +6,8 @@
 # under regina, and under ooRexx when there is one: ZYL_OOREXX=PREFIX, an
 # ooRexx rexx on PATH, or a source tarball (ZYL_OOREXX_TARBALL, else
 # ../shared/hosts/oorexx-*-src.tar.gz beside the project), built once per
-# machine.  Ends with one line on every stage; fails when any stage failed.
+# machine.  Every tool the tests need must be there (ZYL_REQUIRE_ALL).  Ends
+# with one line on every stage; fails when any stage failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -33,7 +34,7 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
   shift 2
   echo "=== $name ($dir)"
   mkdir -p "$dir"
-  if ! { cmake -S "$root" -B "$dir" -DZYL_WERROR=ON "$@" &&
+  if ! { cmake -S "$root" -B "$dir" -DZYL_WERROR=ON -DZYL_REQUIRE_ALL=ON "$@" &&
          cmake --build "$dir" -j "$jobs"; } >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
     echo "$name: the build failed"
