@@ -1,19 +1,30 @@
 /* Stamps a file with one date and time through the ZYLUTIL package.
    Usage: regina stamp_file.rexx [file [day month year hour minute second]]
+          rexx stamp_file.rexx ...      (ooRexx)
    Without a file it stamps a scratch file of its own; without a moment it
-   uses 15 June 1999, 14:30:59. */
+   uses 15 June 1999, 14:30:59.  Exits 0 when stamped, 1 when the system
+   refused, 2 when the package cannot be loaded, 40 for an incorrect call. */
+/* Regina would otherwise run a function it cannot find as a shell command;
+   ooRexx ignores the option. */
+options NOEXT_COMMANDS_AS_FUNCS
 parse arg file day month year hour minute second
 if day = '' then parse value '15 6 1999 14 30 59' with day month year hour minute second
 
+/* RxFuncAdd answers 0 when it registered the name; Regina answers 10 when
+   the name was registered already, which serves as well.  Whether the name
+   is registered now is what counts. */
+added = RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs')
+if RxFuncQuery('ZylLoadFuncs') \= 0 then signal not_loaded
 signal on syntax name not_loaded
-call RxFuncAdd 'ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'
 call ZylLoadFuncs
 signal off syntax
 say 'ZYLUTIL' ZylVer() 'loaded'
 
 scratch = (file = '')
 if scratch then do
-  file = '/tmp/zylutil-example-'date('S')'-'time('S')'-'random(99999)'.txt'
+  directory = value('TMPDIR', , 'ENVIRONMENT')
+  if directory = '' then directory = '/tmp'
+  file = directory'/zylutil-example-'date('S')'-'time('S')'-'random(99999)'.txt'
   call lineout file, 'A scratch file for the ZYLUTIL example.'
   call stream file, 'c', 'close'
 end
@@ -37,8 +48,16 @@ timestamp_of: procedure
   return stamp
 
 not_loaded:
-say 'Cannot load the ZYLUTIL package: put libzylutil.so where the system'
-say 'loader finds it (for a build tree, LD_LIBRARY_PATH=build).'
+parse version version
+if pos('ooRexx', version) > 0 then host = 'rexx'
+else host = 'regina'
+say 'The ZYLUTIL package cannot be loaded (RxFuncAdd answered' added').'
+if added = 60 then
+  say "This is Regina's static rexx, which loads no packages: run regina instead."
+else do
+  say 'From a build tree:  LD_LIBRARY_PATH=BUILD_DIR' host 'stamp_file.rexx ...'
+  say 'Installed:          sudo dpkg -i zylutil_1.0.1_*.deb, or cmake --install BUILD_DIR'
+end
 exit 2
 
 incorrect:

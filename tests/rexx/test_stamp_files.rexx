@@ -40,10 +40,16 @@ call expect 'year 1939', try('ZylSetFileTimestamp(file, 1, 1, 1939, 0, 0, 0)'), 
 call expect 'omitted day', try('ZylSetFileTimestamp(file, , 1, 1990, 0, 0, 0)'), 'error 40'
 call expect 'blank around a number', try('ZylSetFileTimestamp(file, " 1", 1, 1990, 0, 0, 0)'), 'error 40'
 call expect 'plus sign', try('ZylSetFileTimestamp(file, "+1", 1, 1990, 0, 0, 0)'), 'error 40'
+call expect 'a decimal point', try('ZylSetFileTimestamp(file, 5.0, 1, 1990, 0, 0, 0)'), 'error 40'
+call expect 'an exponent', try('ZylSetFileTimestamp(file, "1E0", 1, 1990, 0, 0, 0)'), 'error 40'
 call expect 'a number holding a NUL', try('ZylSetFileTimestamp(file, "7"||"00"x||"x", 1, 1990, 0, 0, 0)'), 'error 40'
 call expect 'bad day before a missing file', try('ZylSetFileTimestamp(missing, 0, 1, 1990, 0, 0, 0)'), 'error 40'
 call expect 'incorrect calls change nothing', stream(file, 'c', 'query timestamp'), '1980-02-29 23:59:58'
 call expect 'and create nothing', stream(missing, 'c', 'query exists'), ''
+
+/* Computed values pass through trunc, which writes plain digits. */
+call expect 'computed values through trunc', ZylSetFileTimestamp(file, trunc(15.0), trunc('+6'), trunc(' 1999'), trunc('1.4E1'), trunc(3 * 10), trunc(117 / 2)), '0'
+call expect 'stamped with computed values', stream(file, 'c', 'query timestamp'), '1999-06-15 14:30:58'
 
 /* A zone the program sets holds for its next stamp: 12:00 five hours behind
    UTC is the moment of 17:00 in UTC.  Both files are read back alike,

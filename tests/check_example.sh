@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The example program, as a new user meets it, under each host given: without
+# the module where the loader looks it says how to make the host find it,
+# exits 2 and creates nothing; with it, it stamps its scratch file, answers 0
+# and leaves nothing behind.
+# Usage: check_example.sh MODULE_DIR HOST...   (HOST: regina, or oorexx=PREFIX)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../scripts/oorexx-daemon.sh
+. "$here/../scripts/oorexx-daemon.sh"
+module_dir=$(cd "$1" && pwd)
+shift
+example="$here/../examples/stamp_file.rexx"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-example-check-XXXXXX")
+runtime=""
+finish() {
+  [ -z "$runtime" ] || oorexx_daemon_stop "$runtime"
+  rm -rf "$scratch" "$runtime"
+}
+trap finish EXIT
+failures=0
+fail() { echo "not ok $*"; failures=$((failures + 1)); }
+
+# run_example WITH_MODULE(yes|no) INTERPRETER...: output in $output, status in $status
+run_example() {
+  local with=$1
+  shift
+  local path=${LD_LIBRARY_PATH:-}
+  [ "$with" = yes ] && path="$module_dir${path:+:$path}"
+  status=0
+  output=$(TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$path" "$@" "$example" </dev/null 2>&1) ||
+    status=$?
+}
+
+installed=$(ldconfig -p 2>/dev/null | grep -c -E 'lib(zylutil|ZYLUTIL)\.so' || true)
+export TZ=UTC0
+for host in "$@"; do
+  case $host in
+    regina) interpreter=(regina) ;;
+    oorexx=*)
+      prefix=${host#oorexx=}
+      host=ooRexx
+      interpreter=("$prefix/bin/rexx")
+      runtime=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX)
+      oorexx_daemon_start "$prefix" "$runtime" || { fail "$host: no rxapi daemon"; continue; }
+      ;;
+  esac
+  rm -rf "$scratch/tmp"
+  mkdir -p "$scratch/tmp"
+  if [ "$installed" -gt 0 ]; then
+    echo "skipped $host without the module: it is installed where the loader looks"
+  else
+    run_example no "${interpreter[@]}"
+    printf '%s\n' "$output" | sed "s|^|$host, no module: |"
+    [ "$status" -eq 2 ] || fail "$host without the module exits $status, not 2"
+    printf '%s\n' "$output" | grep -q 'LD_LIBRARY_PATH=' || fail "$host: no word on how to find it"
+    [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host without the module created a file"
+  fi
+  run_example yes "${interpreter[@]}"
+  printf '%s\n' "$output" | sed "s|^|$host, module: |"
+  [ "$status" -eq 0 ] || fail "$host with the module exits $status, not 0"
+  printf '%s\n' "$output" | grep -q '^After:  *1999-06-15 14:30:58' ||
+    fail "$host with the module did not stamp"
+  [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host left its scratch file"
+  if [ -n "$runtime" ]; then
+    oorexx_daemon_stop "$runtime"
+    rm -rf "$runtime"
+    runtime=""
+  fi
+done
+[ "$failures" -eq 0 ]
