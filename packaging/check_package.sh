@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a build tree and checks what it installs: the
+# module under both names in /usr/lib (one file, one link), the README, the
+# example and the man page; and that the packaged module, unpacked into a
+# scratch directory, stamps under regina.  Nothing is installed.
+# Usage: check_package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-package-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
+  cat "$scratch/cpack.log"
+  exit 1
+}
+deb=$(ls "$scratch"/out/zylutil_1.0.1_*.deb)
+echo "package: $(basename "$deb")"
+status=0
+dpkg-deb --contents "$deb"
+contents=$(dpkg-deb --contents "$deb")
+for wanted in './usr/lib/libzylutil.so' './usr/share/doc/zylutil/README.md' \
+              './usr/share/doc/zylutil/stamp_file.rexx' './usr/share/man/man3/zylutil.3.gz'; do
+  printf '%s\n' "$contents" | grep -q -E "^-[^ ]+ .* $wanted\$" || { echo "no file $wanted"; status=1; }
+done
+printf '%s\n' "$contents" | grep -q -E '^l[^ ]+ .* \./usr/lib/libZYLUTIL\.so -> libzylutil\.so$' ||
+  { echo "no link ./usr/lib/libZYLUTIL.so -> libzylutil.so"; status=1; }
+
+dpkg-deb -x "$deb" "$scratch/root"
+mkdir "$scratch/tmp"
+output=$(TZ=UTC0 TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$scratch/root/usr/lib" \
+         regina "$here/../examples/stamp_file.rexx" 2>&1) || { echo "$output"; status=1; }
+printf '%s\n' "$output" | grep -q '^Answer:  0' || { echo "the packaged module did not stamp"; status=1; }
+exit $status
