@@ -41,7 +41,8 @@ bool LocalCivilToUnix(const CivilTime &local, std::time_t *out) {
   //
   // A leap second shows as :60, which reads like :00 of the minute after it;
   // when that :00 is wanted, the answer is the second after the leap second,
-  // one more step.
+  // one more step.  It takes the place of the third: from 1980 on, no zone
+  // changes its offset within a day of a leap second.
   constexpr int kSteps = 3;
   const std::int64_t wanted = AsIfUtc(local);
   std::int64_t candidate = wanted;

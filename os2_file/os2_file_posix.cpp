@@ -138,17 +138,15 @@ PackedPair PackLocal(const std::optional<std::time_t> &moment) {
   return pair;
 }
 
-enum class PairMeaning { kLeaveAlone, kMoment, kInvalid };
-
 struct ResolvedPair {
-  PairMeaning meaning;
+  bool valid;
   timespec moment;  // futimens's form; UTIME_OMIT leaves the stamp alone
 };
 
 // Interprets one date/time pair of a record sent to DosSetFileInfo.
 ResolvedPair ResolvePair(const PackedPair &pair) {
   if (PackedWord(pair.date) == 0 && PackedWord(pair.time) == 0) {
-    return ResolvedPair{PairMeaning::kLeaveAlone, timespec{0, UTIME_OMIT}};
+    return ResolvedPair{true, timespec{0, UTIME_OMIT}};
   }
   const CivilTime local = UnpackCivil(pair.date, pair.time);
   // Never let an impossible date roll over into another day.
@@ -156,9 +154,9 @@ ResolvedPair ResolvePair(const PackedPair &pair) {
   if (local.month < 1 || local.month > 12 || local.day < 1 ||
       local.day > DaysInMonth(local.year, local.month) || local.hour > 23 ||
       local.minute > 59 || local.second > 59 || !LocalCivilToUnix(local, &moment)) {
-    return ResolvedPair{PairMeaning::kInvalid, timespec{}};
+    return ResolvedPair{false, timespec{}};
   }
-  return ResolvedPair{PairMeaning::kMoment, timespec{moment, 0}};
+  return ResolvedPair{true, timespec{moment, 0}};
 }
 
 }  // namespace
@@ -245,7 +243,7 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   ResolvedPair resolved[3];
   ConvertEachDistinctOnce(pairs, resolved, ResolvePair);
   for (const ResolvedPair &pair : resolved) {
-    if (pair.meaning == PairMeaning::kInvalid) return ERROR_INVALID_PARAMETER;
+    if (!pair.valid) return ERROR_INVALID_PARAMETER;
   }
 
   // Linux cannot set a birth time: the creation pair was checked, and stops
