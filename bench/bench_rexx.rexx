@@ -65,8 +65,11 @@ say host 'SysSetFileDateTime:       ' format(sys * 1e6, , 2) 'us per call ('util
 say host 'touch, one process a call:' format(touch * 1e6, , 2) 'us per call'
 say host 'ZylVer (an empty call):   ' format(nothing * 1e6, , 2) 'us per call'
 ratio = zyl / sys
-say host 'ZylSetFileTimestamp / SysSetFileDateTime:' format(ratio, , 2),
-  '(target at most 0.65:' word('missed met', (ratio <= 0.65) + 1)')'
+if host = 'regina' then
+  target = '(target at most 0.65:' word('missed met', (ratio <= 0.65) + 1)')'
+else
+  target = '(no target: every call of either goes through the rxapi daemon)'
+say host 'ZylSetFileTimestamp / SysSetFileDateTime:' format(ratio, , 2) target
 say host 'ZylSetFileTimestamp / touch:' format(zyl / touch, , 4)
 exit 0
 

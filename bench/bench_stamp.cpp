@@ -3,10 +3,13 @@
 //   floor:    the four system calls any stamp needs (open, fstat, futimens, close)
 //   zylutil:  ZYLSETFILETIMESTAMP of the built module, through the call form
 //   regutil:  SysSetFileDateTime of the package shipped with regina, likewise
+//   syscall:  one bare system call (getppid), which is what the machine
+//             makes every ratio against the floor depend on
 // Prints the ratios zylutil/floor and zylutil/regutil after the runs.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -111,6 +114,10 @@ void Floor(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void SystemCall(benchmark::State &state) {
+  for (auto _ : state) benchmark::DoNotOptimize(syscall(SYS_getppid));
+}
+
 void Call(benchmark::State &state, RexxFunctionHandler *function, const Stampable *only,
           bool zyl) {
   char buffer[256];
@@ -132,7 +139,7 @@ void Zylutil(benchmark::State &state) { Call(state, setup.zylutil, nullptr, true
 void Regutil(benchmark::State &state) { Call(state, setup.regutil, nullptr, false); }
 void ZylutilLargeFile(benchmark::State &state) { Call(state, setup.zylutil, &setup.large, true); }
 
-// Keeps each run's time per call and rate so that ratios can be printed.
+// Keeps each run's time per call (nanoseconds) and rate, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colour only for a terminal: a log or a pipe gets plain text.
@@ -176,6 +183,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const char *zone = std::getenv("TZ");
     std::printf("\nTZ %s%s%s\n", zone != nullptr ? "= \"" : "unset", zone != nullptr ? zone : "",
                 zone != nullptr ? "\"" : "");
+    const auto bare = seconds_per_call_.find("SystemCall");
+    if (bare != seconds_per_call_.end()) {
+      std::printf("%-28s %6.3f us  (no target: the machine's own cost of entering the kernel)\n",
+                  "one bare system call", bare->second / 1e3);
+    }
     AtMost("zylutil / floor", "Zylutil", "Floor", 1.15);
     AtMost("zylutil / regutil", "Zylutil", "Regutil", 0.60);
     AtMost("5 GiB file / 1-byte file", "ZylutilLargeFile", "Zylutil", 1.05);
@@ -241,6 +253,7 @@ int main(int argc, char **argv) {
   Prepare(setup.large, setup.dir + "/large");
   MakeFile(setup.large.path, off_t{5} << 30);
 
+  benchmark::RegisterBenchmark("SystemCall", SystemCall);
   benchmark::RegisterBenchmark("Floor", Floor);
   benchmark::RegisterBenchmark("Zylutil", Zylutil);
   benchmark::RegisterBenchmark("Regutil", Regutil);
