@@ -21,10 +21,9 @@ fi
 oorexx=$(cat "$build/oorexx-prefix.txt" 2>/dev/null || true)
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-bench-XXXXXX")
-runtime=""
 finish() {
-  [ -z "$runtime" ] || oorexx_daemon_stop "$runtime"
-  rm -rf "$scratch" "$runtime"
+  oorexx_daemon_end
+  rm -rf "$scratch"
 }
 trap finish EXIT
 calls=100000
@@ -43,14 +42,11 @@ for zone in unset Europe/Berlin; do
   echo
   "${tz[@]}" LD_LIBRARY_PATH="$build" regina "$here/bench_rexx.rexx" "$scratch" "$calls"
   if [ -n "$oorexx" ]; then
-    runtime=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX)
-    oorexx_daemon_start "$oorexx" "$runtime"
+    oorexx_daemon_begin "$oorexx"
     echo
     "${tz[@]}" LD_LIBRARY_PATH="$build" "$oorexx/bin/rexx" "$here/bench_rexx.rexx" "$scratch" \
       "$calls"
-    oorexx_daemon_stop "$runtime"
-    rm -rf "$runtime"
-    runtime=""
+    oorexx_daemon_end
   else
     echo "(ooRexx not found: its REXX benchmark is skipped)"
   fi

@@ -27,6 +27,30 @@ oorexx_daemon_start() {
   return 1
 }
 
+# oorexx_daemon_begin PREFIX: a daemon of its own for what follows, in a new
+# directory under /tmp (short, for the socket's path), kept in
+# OOREXX_DAEMON_DIR until oorexx_daemon_end.
+OOREXX_DAEMON_DIR=""
+oorexx_daemon_begin() {
+  OOREXX_SAVED_XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR-}
+  OOREXX_DAEMON_DIR=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX) || return 1
+  oorexx_daemon_start "$1" "$OOREXX_DAEMON_DIR"
+}
+
+# oorexx_daemon_end: stops what oorexx_daemon_begin started, removes its
+# directory and gives XDG_RUNTIME_DIR back; does nothing when there is none.
+oorexx_daemon_end() {
+  [ -n "$OOREXX_DAEMON_DIR" ] || return 0
+  oorexx_daemon_stop "$OOREXX_DAEMON_DIR"
+  rm -rf "$OOREXX_DAEMON_DIR"
+  OOREXX_DAEMON_DIR=""
+  if [ -n "$OOREXX_SAVED_XDG_RUNTIME_DIR" ]; then
+    export XDG_RUNTIME_DIR=$OOREXX_SAVED_XDG_RUNTIME_DIR
+  else
+    unset XDG_RUNTIME_DIR
+  fi
+}
+
 # oorexx_daemon_stop DIR: stops every process that holds a file under DIR (the
 # daemon started for it, and any a program started there itself).
 oorexx_daemon_stop() {

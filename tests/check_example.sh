@@ -12,10 +12,9 @@ module_dir=$(cd "$1" && pwd)
 shift
 example="$here/../examples/stamp_file.rexx"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-example-check-XXXXXX")
-runtime=""
 finish() {
-  [ -z "$runtime" ] || oorexx_daemon_stop "$runtime"
-  rm -rf "$scratch" "$runtime"
+  oorexx_daemon_end
+  rm -rf "$scratch"
 }
 trap finish EXIT
 failures=0
@@ -41,8 +40,11 @@ for host in "$@"; do
       prefix=${host#oorexx=}
       host=ooRexx
       interpreter=("$prefix/bin/rexx")
-      runtime=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX)
-      oorexx_daemon_start "$prefix" "$runtime" || { fail "$host: no rxapi daemon"; continue; }
+      if ! oorexx_daemon_begin "$prefix"; then
+        fail "$host: no rxapi daemon"
+        oorexx_daemon_end
+        continue
+      fi
       ;;
   esac
   rm -rf "$scratch/tmp"
@@ -62,10 +64,6 @@ for host in "$@"; do
   printf '%s\n' "$output" | grep -q '^After:  *1999-06-15 14:30:58' ||
     fail "$host with the module did not stamp"
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host left its scratch file"
-  if [ -n "$runtime" ]; then
-    oorexx_daemon_stop "$runtime"
-    rm -rf "$runtime"
-    runtime=""
-  fi
+  oorexx_daemon_end
 done
 [ "$failures" -eq 0 ]

@@ -27,10 +27,9 @@ case $host in
 esac
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-rexx-XXXXXX")
-runtime=""
 finish() {
-  [ -z "$runtime" ] || oorexx_daemon_stop "$runtime"
-  rm -rf "$scratch" "$runtime"
+  oorexx_daemon_end
+  rm -rf "$scratch"
 }
 trap finish EXIT
 
@@ -41,14 +40,11 @@ passed=0
 failed=0
 for script in "${scripts[@]}"; do
   name=$(basename "$script")
-  if [ "${prefix:-}" ]; then
-    # Short and under /tmp: the daemon's socket path has to fit 80 characters.
-    runtime=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX)
-    if ! oorexx_daemon_start "$prefix" "$runtime"; then
-      echo "$name: no rxapi daemon"
-      failed=$((failed + 1))
-      continue
-    fi
+  if [ "${prefix:-}" ] && ! oorexx_daemon_begin "$prefix"; then
+    echo "$name: no rxapi daemon"
+    failed=$((failed + 1))
+    oorexx_daemon_end
+    continue
   fi
   # The shared checks go at the end, where REXX looks for internal routines.
   # Each script stamps only files in a directory of its own.
@@ -59,11 +55,7 @@ for script in "${scripts[@]}"; do
   status=0
   output=$("${interpreter[@]}" "$runnable" "$files" </dev/null 2>&1) || status=$?
   rm -f "$runnable"
-  if [ "$runtime" ]; then
-    oorexx_daemon_stop "$runtime"
-    rm -rf "$runtime"
-    runtime=""
-  fi
+  oorexx_daemon_end
   printf '%s\n' "$output" | sed "s|^|$name: |"
   ok=$(printf '%s\n' "$output" | grep -c '^ok ')
   not_ok=$(printf '%s\n' "$output" | grep -c '^not ok ')
