@@ -13,19 +13,9 @@
 #include <string>
 
 #include "os2_file/local_time.h"
+#include "tests/utc.h"
 
 namespace {
-
-std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  return timegm(&fields);
-}
 
 // The leap seconds a right/ zone counts in its moments by then.
 constexpr std::time_t kLeapsMid1995 = 19;

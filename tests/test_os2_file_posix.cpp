@@ -26,6 +26,7 @@
 
 #include "os2_file/os2_file.h"
 #include "tests/scratch_dir.h"
+#include "tests/utc.h"
 
 namespace {
 
@@ -42,17 +43,10 @@ FTIME Time(int hour, int minute, int second) {
                static_cast<std::uint16_t>(hour)};
 }
 
-// Seconds since the epoch of a civil time read as UTC, computed apart from the
-// layer's own arithmetic.
-std::time_t Utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  return timegm(&fields);
+// Opens a file as the library does, for a stamp.
+APIRET OpenToStamp(const std::string &path, HFILE *file) {
+  ULONG action;
+  return DosOpen(path.c_str(), file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode, nullptr);
 }
 
 class PosixFileLayer : public ScratchDirTest {
@@ -85,9 +79,7 @@ class PosixFileLayer : public ScratchDirTest {
   // library does, with the answer of the write.
   static APIRET Restamp(const std::string &path, const std::function<void(FILESTATUS3 &)> &edit) {
     HFILE file;
-    ULONG action;
-    APIRET rc = DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                        nullptr);
+    APIRET rc = OpenToStamp(path, &file);
     if (rc != NO_ERROR) return rc;
     FILESTATUS3 status;
     rc = DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status);
@@ -217,10 +209,7 @@ TEST_F(PosixFileLayer, ZeroWordsLeaveThatStampAlone) {
 TEST_F(PosixFileLayer, QueryReportsSizesAttributesAndLocalStamps) {
   const std::string path = MakeFile("query.txt", std::string(5000, 'x'), 0444);
   HFILE file;
-  ULONG action;
-  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                    nullptr),
-            NO_ERROR);
+  ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
   UseZone("EST5");
   FILESTATUS3 status;
   std::memset(&status, 0xEE, sizeof status);
@@ -298,10 +287,7 @@ TEST_F(PosixFileLayer, NeverChangesModeBitsAndRefusesOnlyAttributesNoFileHasHere
 TEST_F(PosixFileLayer, AModeChangedMeanwhileRefusesNoStamp) {
   const std::string path = MakeFile("toggled.txt");
   HFILE file;
-  ULONG action;
-  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                    nullptr),
-            NO_ERROR);
+  ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
   std::atomic<bool> stop{false};
   std::thread toggler([&] {
     for (int i = 0; !stop.load(); ++i) chmod(path.c_str(), i % 2 == 0 ? 0444 : 0644);
@@ -387,10 +373,7 @@ TEST_F(PosixFileLayer, QueryReadsTheCreationPairFromTheBirthTime) {
   std::tm fields;
   gmtime_r(&born, &fields);
   HFILE file;
-  ULONG action;
-  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                    nullptr),
-            NO_ERROR);
+  ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
   FILESTATUS3 record;
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
   DosClose(file);
@@ -446,9 +429,7 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       HFILE file;
-      ULONG action;
-      if (DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                  nullptr) != NO_ERROR) {
+      if (OpenToStamp(path, &file) != NO_ERROR) {
         _exit(10);
       }
       if (!RefuseStatx(c.error)) _exit(11);
@@ -534,10 +515,7 @@ TEST_F(PosixFileLayer, AFifoNeitherHangsNorLeaksIntoChildren) {
   const std::string path = PathOf("fifo");
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
   HFILE file;
-  ULONG action;
-  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                    nullptr),
-            NO_ERROR);
+  ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
   EXPECT_NE(fcntl(static_cast<int>(file), F_GETFD) & FD_CLOEXEC, 0);
   DosClose(file);
 }
@@ -554,9 +532,7 @@ TEST_F(PosixFileLayer, ATerminalDoesNotBecomeTheControllingTerminal) {
     // A session leader with no terminal would take the first one it opens.
     if (setsid() < 0) _exit(10);
     HFILE file;
-    ULONG action;
-    if (DosOpen(terminal.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                nullptr) != NO_ERROR) {
+    if (OpenToStamp(terminal, &file) != NO_ERROR) {
       _exit(11);
     }
     _exit(open("/dev/tty", O_RDWR) < 0 ? 0 : 12);
@@ -592,12 +568,8 @@ TEST_F(PosixFileLayer, RefusalsOfAnUnprivilegedUser) {
   if (child == 0) {
     if (getuid() == 0 && (setgid(group) != 0 || setuid(user) != 0)) _exit(10);
     HFILE file;
-    ULONG action;
     // No write permission: the open is refused.
-    if (DosOpen(not_writable.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                nullptr) != ERROR_ACCESS_DENIED) {
-      _exit(11);
-    }
+    if (OpenToStamp(not_writable, &file) != ERROR_ACCESS_DENIED) _exit(11);
     // Writable but somebody else's: only the owner may set given times.
     if (StampAll(not_owned, Date(1999, 6, 15), Time(1, 2, 4)) != ERROR_ACCESS_DENIED) _exit(12);
     _exit(0);
@@ -612,10 +584,7 @@ TEST_F(PosixFileLayer, RefusalsOfAnUnprivilegedUser) {
 TEST_F(PosixFileLayer, RefusesBadLevelsBuffersAndHandles) {
   const std::string path = MakeFile("args.txt");
   HFILE file;
-  ULONG action;
-  ASSERT_EQ(DosOpen(path.c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
-                    nullptr),
-            NO_ERROR);
+  ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
   FILESTATUS3 status;
   EXPECT_EQ(DosQueryFileInfo(file, 2, &status, sizeof status), ERROR_INVALID_LEVEL);
   EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status - 1),
