@@ -65,7 +65,8 @@ record "fuzzing" "$fuzz_status"
 
 suite "plain build" "$root/build"
 
-if [ -n "${ZYL_OOREXX:-}" ] || grep -q -E '^-- ooRexx: /' "$root/build/build.log" 2>/dev/null; then
+# CMake names the ooRexx it found, from ZYL_OOREXX or PATH alike.
+if grep -q -E '^-- ooRexx: /' "$root/build/build.log" 2>/dev/null; then
   hosts="REXX tests under regina and ooRexx"
 else
   hosts="REXX tests under regina only (ooRexx not found: skipped)"
