@@ -3,10 +3,12 @@
 # module under both names in /usr/lib (one file, one link), the README, the
 # example and the man page; and that the packaged module, unpacked into a
 # scratch directory, stamps under regina.  Nothing is installed.
-# Usage: check_package.sh BUILD_DIR
+# Usage: check_package.sh BUILD_DIR [regina=COMMAND]   (default: regina on PATH)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+regina=regina
+case ${2:-} in regina=*) regina=${2#regina=} ;; esac
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
@@ -28,6 +30,6 @@ printf '%s\n' "$contents" | grep -q -E '^l[^ ]+ .* \./usr/lib/libZYLUTIL\.so -> 
 dpkg-deb -x "$deb" "$scratch/root"
 mkdir "$scratch/tmp"
 output=$(TZ=UTC0 TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$scratch/root/usr/lib" \
-         regina "$here/../examples/stamp_file.rexx" 2>&1) || { echo "$output"; status=1; }
+         "$regina" "$here/../examples/stamp_file.rexx" 2>&1) || { echo "$output"; status=1; }
 printf '%s\n' "$output" | grep -q '^Answer:  0' || { echo "the packaged module did not stamp"; status=1; }
 exit $status

@@ -3,7 +3,8 @@
 # the module where the loader looks it says how to make the host find it,
 # exits 2 and creates nothing; with it, it stamps its scratch file, answers 0
 # and leaves nothing behind.
-# Usage: check_example.sh MODULE_DIR HOST...   (HOST: regina, or oorexx=PREFIX)
+# Usage: check_example.sh MODULE_DIR HOST...
+#   (HOST: regina, regina=COMMAND, or oorexx=PREFIX)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../scripts/oorexx-daemon.sh
@@ -36,6 +37,7 @@ export TZ=UTC0
 for host in "$@"; do
   case $host in
     regina) interpreter=(regina) ;;
+    regina=*) interpreter=("${host#regina=}"); host="regina ${host#regina=}" ;;
     oorexx=*)
       prefix=${host#oorexx=}
       host=ooRexx

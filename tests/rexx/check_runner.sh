@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The REXX test runner fails a script that ends with a nonzero exit status,
 # whatever checks it passed before.
-# Usage: check_runner.sh MODULE_DIR
+# Usage: check_runner.sh MODULE_DIR [HOST]   (HOST as the runner takes it; regina)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-output=$("$here/run_rexx_tests.sh" regina "$1" "$here/fixtures/exits_after_ok.rexx" 2>&1)
+output=$("$here/run_rexx_tests.sh" "${2:-regina}" "$1" "$here/fixtures/exits_after_ok.rexx" 2>&1)
 status=$?
 printf '%s\n' "$output"
 if [ "$status" -eq 0 ]; then

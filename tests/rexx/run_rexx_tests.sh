@@ -3,7 +3,8 @@
 # helpers.rexx appended, under one REXX host against the module in the given
 # directory, and counts their checks.
 # Usage: run_rexx_tests.sh HOST MODULE_DIR [SCRIPT...]
-#   HOST is regina, or oorexx=PREFIX for the ooRexx installed under PREFIX.
+#   HOST is regina (the one on PATH), regina=COMMAND for another (the 32-bit
+#   one, say), or oorexx=PREFIX for the ooRexx installed under PREFIX.
 # Under ooRexx each script gets an rxapi daemon of its own, stopped after it,
 # so that no script sees what another process registered.
 set -u
@@ -18,12 +19,13 @@ scripts=("$@")
 
 case $host in
   regina) interpreter=(regina); label=regina ;;
+  regina=*) interpreter=("${host#regina=}"); label="regina ${host#regina=}" ;;
   oorexx=*)
     prefix=${host#oorexx=}
     interpreter=("$prefix/bin/rexx")
     label=ooRexx
     ;;
-  *) echo "unknown host $host (regina, or oorexx=PREFIX)" >&2; exit 2 ;;
+  *) echo "unknown host $host (regina, regina=COMMAND, or oorexx=PREFIX)" >&2; exit 2 ;;
 esac
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-rexx-XXXXXX")
