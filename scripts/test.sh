@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the 32-bit build's unit tests, the whole suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, both fuzz targets for
-# a bounded time (ZYL_FUZZ_SECONDS each, default 60), and last the whole suite
-# on the plain build.  Warnings are errors throughout.  The REXX tests run
-# under regina, and under ooRexx when there is one: ZYL_OOREXX=PREFIX, an
-# ooRexx rexx on PATH, or a source tarball (ZYL_OOREXX_TARBALL, else
-# ../shared/hosts/oorexx-*-src.tar.gz beside the project), built once per
-# machine.  Every tool the tests need must be there (ZYL_REQUIRE_ALL).  Ends
-# with one line on every stage; fails when any stage failed.
+# Builds and runs every test: the 32-bit build's unit tests, and its REXX
+# tests under Debian's i386 regina (fetched once by get-regina32.sh); the
+# whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; both
+# fuzz targets for a bounded time (ZYL_FUZZ_SECONDS each, default 60); and
+# last the whole suite on the plain build.  Warnings are errors throughout.
+# The 64-bit REXX tests run under regina, and under ooRexx when there is one:
+# ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
+# (ZYL_OOREXX_TARBALL, else ../shared/hosts/oorexx-*-src.tar.gz beside the
+# project), built once per machine.  Every tool the tests need must be there
+# (ZYL_REQUIRE_ALL).  Ends with one line on every stage; fails when any stage
+# failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$root/scripts/install-deps.sh" || exit 1
+# Without the 32-bit host the 32-bit stage runs its unit tests alone;
+# get-regina32.sh has said why in one line.
+regina32=$(bash "$root/scripts/get-regina32.sh") || regina32=""
 
 if [ -z "${ZYL_OOREXX:-}" ]; then
   tarball=${ZYL_OOREXX_TARBALL:-$(ls "$root"/../shared/hosts/oorexx-*-src.tar.gz 2>/dev/null | head -n 1)}
@@ -41,7 +46,7 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
     record "$name" 1
     return
   fi
-  grep -E '^-- ooRexx:' "$dir/build.log" || true
+  grep -E '^-- (ooRexx|regina)' "$dir/build.log" || true
   local status=0
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
@@ -52,10 +57,16 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
   record "$name" "$status"
 }
 
-# OS/2 is a 32-bit system: the layout checks must hold there, and the unit
-# tests run there too.  (regina here is 64-bit and cannot load that module.)
+# OS/2 is a 32-bit system: the layout checks must hold there, the unit tests
+# run there, and the 32-bit module runs under a 32-bit regina (the 64-bit
+# ones cannot load it).
+if [ -n "$regina32" ]; then
+  m32_rexx=(-DZYL_REXX_TESTS=ON -DZYL_REGINA="$regina32")
+else
+  m32_rexx=(-DZYL_REXX_TESTS=OFF)
+fi
 suite "32-bit x86" "$root/build-m32" -DCMAKE_CXX_FLAGS=-m32 -DZYL_GTEST_FROM_SOURCE=ON \
-  -DZYL_REXX_TESTS=OFF -DZYL_BUILD_BENCHMARKS=OFF
+  "${m32_rexx[@]}" -DZYL_BUILD_BENCHMARKS=OFF
 suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
 
 echo "=== fuzzing"
@@ -70,6 +81,11 @@ if grep -q -E '^-- ooRexx: /' "$root/build/build.log" 2>/dev/null; then
   hosts="REXX tests under regina and ooRexx"
 else
   hosts="REXX tests under regina only (ooRexx not found: skipped)"
+fi
+if [ -n "$regina32" ]; then
+  hosts="$hosts; the 32-bit module under the 32-bit regina"
+else
+  hosts="$hosts; 32-bit regina not available: the 32-bit REXX tests skipped"
 fi
 echo
 echo "Summary: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g'); $hosts"

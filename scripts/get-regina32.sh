@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Gets Debian's i386 regina, a 32-bit host for the 32-bit module, once per
+# machine: the i386 architecture is added to dpkg if it is not there, the two
+# packages are downloaded and unpacked into a cache outside the work tree
+# (they cannot be installed beside the 64-bit regina-rexx), and a command that
+# runs that regina with its own library is written beside them.  Prints that
+# command.  When the packages cannot be had it says why in one line on stderr
+# and exits 1; nothing else is changed then.
+# Usage: get-regina32.sh
+# The cache is ZYL_CACHE_DIR, else $XDG_CACHE_HOME/zylutil, else ~/.cache/zylutil.
+set -euo pipefail
+cache=${ZYL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zylutil}
+root="$cache/regina-i386"
+command="$root/bin/regina"
+if [ -x "$command" ] && [ -f "$root/.complete" ]; then
+  echo "$command"
+  exit 0
+fi
+
+unavailable() {
+  echo "32-bit regina not available: $*" >&2
+  exit 1
+}
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
+# The 32-bit program loader comes with g++-multilib's C library.
+[ -e /lib/ld-linux.so.2 ] || unavailable "no i386 program loader (/lib/ld-linux.so.2, from libc6-i386)"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina32-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+log="$work/apt.log"
+if ! dpkg --print-foreign-architectures | grep -q -x i386; then
+  "${sudo[@]}" dpkg --add-architecture i386 >>"$log" 2>&1 ||
+    unavailable "dpkg --add-architecture i386 failed"
+fi
+packages=(regina-rexx:i386 libregina3:i386)
+if ! apt-cache show "${packages[@]}" >/dev/null 2>&1; then
+  "${sudo[@]}" apt-get update -q >>"$log" 2>&1 || true
+  apt-cache show "${packages[@]}" >/dev/null 2>&1 ||
+    unavailable "the package lists hold no ${packages[*]}"
+fi
+# apt's download user may not write the scratch directory; the files are
+# checked against the signed lists either way.
+(cd "$work" && apt-get download -q "${packages[@]}") >>"$log" 2>&1 ||
+  unavailable "apt-get download ${packages[*]} failed: $(tail -n 1 "$log")"
+
+rm -rf "$root.partial"
+mkdir -p "$root.partial/bin"
+for deb in "$work"/*.deb; do
+  dpkg-deb -x "$deb" "$root.partial"
+done
+cat >"$root.partial/bin/regina" <<'EOF'
+#!/bin/sh
+# Debian's i386 regina, unpacked beside this command, with its own library
+# found first.  Give the module's directory in LD_LIBRARY_PATH as usual.
+root=$(cd "$(dirname "$0")/.." && pwd)
+LD_LIBRARY_PATH="$root/usr/lib/i386-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  exec "$root/usr/bin/regina" "$@"
+EOF
+chmod +x "$root.partial/bin/regina"
+echo 'parse version v; say v' >"$work/version.rexx"
+version=$("$root.partial/bin/regina" "$work/version.rexx" 2>&1) ||
+  unavailable "the unpacked regina does not run: $version"
+rm -rf "$root"
+mv "$root.partial" "$root"
+touch "$root/.complete"
+echo "Unpacked $version (i386) into $root" >&2
+echo "$command"
