@@ -3,12 +3,13 @@
 # the module where the loader looks it says how to make the host find it,
 # exits 2 and creates nothing; with it, it stamps its scratch file, answers 0
 # and leaves nothing behind.
-# Usage: check_example.sh MODULE_DIR HOST...
-#   (HOST: regina, regina=COMMAND, or oorexx=PREFIX)
+# Usage: check_example.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../scripts/oorexx-daemon.sh
 . "$here/../scripts/oorexx-daemon.sh"
+# shellcheck source=rexx/hosts.sh
+. "$here/rexx/hosts.sh"
 module_dir=$(cd "$1" && pwd)
 shift
 example="$here/../examples/stamp_file.rexx"
@@ -34,21 +35,14 @@ run_example() {
 
 installed=$(ldconfig -p 2>/dev/null | grep -c -E 'lib(zylutil|ZYLUTIL)\.so' || true)
 export TZ=UTC0
-for host in "$@"; do
-  case $host in
-    regina) interpreter=(regina) ;;
-    regina=*) interpreter=("${host#regina=}"); host="regina ${host#regina=}" ;;
-    oorexx=*)
-      prefix=${host#oorexx=}
-      host=ooRexx
-      interpreter=("$prefix/bin/rexx")
-      if ! oorexx_daemon_begin "$prefix"; then
-        fail "$host: no rxapi daemon"
-        oorexx_daemon_end
-        continue
-      fi
-      ;;
-  esac
+for word in "$@"; do
+  rexx_host "$word" || exit 2
+  host=$label
+  if [ "$oorexx_prefix" ] && ! oorexx_daemon_begin "$oorexx_prefix"; then
+    fail "$host: no rxapi daemon"
+    oorexx_daemon_end
+    continue
+  fi
   rm -rf "$scratch/tmp"
   mkdir -p "$scratch/tmp"
   if [ "$installed" -gt 0 ]; then

@@ -11,22 +11,15 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/oorexx-daemon.sh
 . "$here/../../scripts/oorexx-daemon.sh"
+# shellcheck source=hosts.sh
+. "$here/hosts.sh"
 host=$1
 module_dir=$(cd "$2" && pwd)
 shift 2
 scripts=("$@")
 [ ${#scripts[@]} -gt 0 ] || scripts=("$here"/test_*.rexx)
 
-case $host in
-  regina) interpreter=(regina); label=regina ;;
-  regina=*) interpreter=("${host#regina=}"); label="regina ${host#regina=}" ;;
-  oorexx=*)
-    prefix=${host#oorexx=}
-    interpreter=("$prefix/bin/rexx")
-    label=ooRexx
-    ;;
-  *) echo "unknown host $host (regina, regina=COMMAND, or oorexx=PREFIX)" >&2; exit 2 ;;
-esac
+rexx_host "$host" || exit 2
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-rexx-XXXXXX")
 finish() {
@@ -42,7 +35,7 @@ passed=0
 failed=0
 for script in "${scripts[@]}"; do
   name=$(basename "$script")
-  if [ "${prefix:-}" ] && ! oorexx_daemon_begin "$prefix"; then
+  if [ "$oorexx_prefix" ] && ! oorexx_daemon_begin "$oorexx_prefix"; then
     echo "$name: no rxapi daemon"
     failed=$((failed + 1))
     oorexx_daemon_end
