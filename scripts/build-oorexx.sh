@@ -3,23 +3,23 @@
 # the work tree keyed by the tarball's checksum, and prints the prefix it is
 # installed under (PREFIX/bin/rexx, PREFIX/lib).  Give that prefix to the
 # tests as ZYL_OOREXX=PREFIX.
-# Usage: build-oorexx.sh TARBALL
-# The cache is ZYL_CACHE_DIR, else $XDG_CACHE_HOME/zylutil, else ~/.cache/zylutil.
+# Usage: build-oorexx.sh TARBALL   (the cache: see cache.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=oorexx-daemon.sh
 . "$here/oorexx-daemon.sh"
+# shellcheck source=cache.sh
+. "$here/cache.sh"
 tarball=$1
 [ -f "$tarball" ] || { echo "build-oorexx.sh: no tarball at $tarball" >&2; exit 1; }
-cache=${ZYL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zylutil}
 sum=$(sha256sum "$tarball" | cut -c1-16)
-prefix="$cache/oorexx-$sum"
-if [ -x "$prefix/bin/rexx" ] && [ -f "$prefix/.complete" ]; then
+prefix="$zyl_cache/oorexx-$sum"
+if [ -x "$prefix/bin/rexx" ] && zyl_cache_complete "$prefix"; then
   echo "$prefix"
   exit 0
 fi
 
-mkdir -p "$cache"
+mkdir -p "$zyl_cache"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-oorexx-XXXXXX")
 # The build runs ooRexx to make its image, which starts a daemon: give it a
 # directory of its own, and stop what holds files there afterwards.
@@ -41,7 +41,5 @@ if ! (export XDG_RUNTIME_DIR=$runtime
   echo "build-oorexx.sh: the ooRexx build failed" >&2
   exit 1
 fi
-rm -rf "$prefix"
-mv "$prefix.partial" "$prefix"
-touch "$prefix/.complete"
+zyl_cache_publish "$prefix"
 echo "$prefix"

@@ -6,13 +6,13 @@
 # runs that regina with its own library is written beside them.  Prints that
 # command.  When the packages cannot be had it says why in one line on stderr
 # and exits 1; nothing else is changed then.
-# Usage: get-regina32.sh
-# The cache is ZYL_CACHE_DIR, else $XDG_CACHE_HOME/zylutil, else ~/.cache/zylutil.
+# Usage: get-regina32.sh   (the cache: see cache.sh)
 set -euo pipefail
-cache=${ZYL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zylutil}
-root="$cache/regina-i386"
+# shellcheck source=cache.sh
+. "$(dirname "$0")/cache.sh"
+root="$zyl_cache/regina-i386"
 command="$root/bin/regina"
-if [ -x "$command" ] && [ -f "$root/.complete" ]; then
+if [ -x "$command" ] && zyl_cache_complete "$root"; then
   echo "$command"
   exit 0
 fi
@@ -61,8 +61,6 @@ chmod +x "$root.partial/bin/regina"
 echo 'parse version v; say v' >"$work/version.rexx"
 version=$("$root.partial/bin/regina" "$work/version.rexx" 2>&1) ||
   unavailable "the unpacked regina does not run: $version"
-rm -rf "$root"
-mv "$root.partial" "$root"
-touch "$root/.complete"
+zyl_cache_publish "$root"
 echo "Unpacked $version (i386) into $root" >&2
 echo "$command"
