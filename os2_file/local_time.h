@@ -37,10 +37,11 @@ constexpr int DaysInMonth(std::int64_t year, int month) {
   return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
 }
 
-// Makes the conversions below use the zone that TZ names now, when the
-// program has changed it since the last conversion.  With TZ unset the zone
-// read at the first conversion stays: reading it again would look at
-// /etc/localtime on every call.
+// Makes the conversions below use the zone in force: the one TZ names, or
+// the system's (/etc/localtime) when TZ is unset.  With TZ unset in a program
+// whose stamps never saw it set, the system's zone is read at the first call
+// only: reading it again would look at /etc/localtime on every call.  TZ may
+// change only while no other thread is converting.
 void FollowZoneInForce();
 
 // The moment at which the local zone's clocks show exactly `local`.  Fails

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -37,6 +38,8 @@ APIRET ErrorFromErrno(int error, APIRET otherwise) {
       return ERROR_FILENAME_EXCED_RANGE;
     case EBADF:
       return ERROR_INVALID_HANDLE;
+    case EWOULDBLOCK:
+      return ERROR_SHARING_VIOLATION;
     case EINVAL:
       return ERROR_INVALID_PARAMETER;
     default:
@@ -159,6 +162,61 @@ ResolvedPair ResolvePair(const PackedPair &pair) {
   return ResolvedPair{true, timespec{moment, 0}};
 }
 
+// Without O_CREAT nothing is ever created; O_NOCTTY keeps a terminal from
+// becoming ours, O_CLOEXEC keeps the descriptor out of child processes.
+int OpenReadWrite(const char *name, int flags) {
+  int fd;
+  do {
+    fd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | flags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A leased file (a file server holding it for a client, say) answers an open
+// with O_NONBLOCK at once with EWOULDBLOCK, the break of the lease already
+// begun.  Only a regular file carries a lease, so only a regular file is
+// opened again without the flag, waiting as any other program's open would
+// until the holder lets go, which the kernel bounds by
+// /proc/sys/fs/lease-break-time.  The second open goes through the
+// descriptor's /proc link, so the name cannot meanwhile come to name a device
+// whose open would wait.
+int OpenWhenLeaseBroken(const char *name) {
+  int path_fd;
+  do {
+    path_fd = open(name, O_PATH | O_CLOEXEC);
+  } while (path_fd < 0 && errno == EINTR);
+  if (path_fd < 0) return -1;
+  int fd = -1;
+  int error = EWOULDBLOCK;
+  struct stat status;
+  if (fstat(path_fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", path_fd);
+    fd = OpenReadWrite(link, 0);
+    error = errno;
+  }
+  close(path_fd);
+  errno = error;
+  return fd;
+}
+
+// O_NONBLOCK keeps the open of a device from waiting: a serial line's, for
+// one, waits for its carrier.  (A FIFO opened for reading and writing never
+// waits on Linux.)
+int OpenExisting(const char *name) {
+  const int fd = OpenReadWrite(name, O_NONBLOCK);
+  if (fd < 0 && errno == EWOULDBLOCK) return OpenWhenLeaseBroken(name);
+  return fd;
+}
+
+// Whether a failed statx was refused as a call (a sandbox's seccomp filter
+// answers EPERM, EACCES, EINVAL or EOPNOTSUPP; a file system may lack it),
+// so that fstat may still answer.  glibc answers a kernel without statx
+// (ENOSYS) from fstatat itself.
+bool StatxRefused(int error) {
+  return error == EPERM || error == EACCES || error == EINVAL || error == EOPNOTSUPP;
+}
+
 }  // namespace
 
 extern "C" {
@@ -176,13 +234,7 @@ APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulActio
       fsOpenMode != (OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE) || peaop2 != nullptr) {
     return ERROR_INVALID_PARAMETER;
   }
-  // Without O_CREAT nothing is ever created.  O_NONBLOCK keeps a FIFO with no
-  // writer from hanging the open, O_NOCTTY keeps a terminal from becoming ours,
-  // O_CLOEXEC keeps the descriptor out of child processes.
-  int fd;
-  do {
-    fd = open(pszFileName, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenExisting(pszFileName);
   if (fd < 0) return ErrorFromErrno(errno, ERROR_OPEN_FAILED);
   *phf = static_cast<HFILE>(fd);
   *pulAction = FILE_EXISTED;
@@ -199,9 +251,8 @@ APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
 
   FileStatus status{};
   int error = StatxOf(fd, &status);
-  // Some sandboxes refuse statx itself (a seccomp filter answering EPERM),
-  // and old kernels lack it; fstat still tells all but the birth time.
-  if (error == EPERM || error == ENOSYS) error = FstatOf(fd, &status);
+  // fstat still tells all but the birth time.
+  if (StatxRefused(error)) error = FstatOf(fd, &status);
   if (error != 0) return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
 
   FollowZoneInForce();

@@ -13,8 +13,11 @@ RexxULong ZYL_APIENTRY ZylLoadFuncs(const char * /*called_name*/, RexxULong /*ar
                                     RXSTRING * /*args*/, const char * /*queue_name*/,
                                     RXSTRING *result) {
   result->strlength = 0;
-  for (const char *name : FunctionNameTable) {
-    RexxRegisterFunctionDll(name, kModuleName, name);
+  // Without the host's interface there is nothing to register with.
+  if (RexxRegisterFunctionDll != nullptr) {
+    for (const char *name : FunctionNameTable) {
+      RexxRegisterFunctionDll(name, kModuleName, name);
+    }
   }
   SetResultText(result, "", 0);
   return kRexxCallValid;
@@ -26,6 +29,8 @@ RexxULong ZYL_APIENTRY ZylDropFuncs(const char * /*called_name*/, RexxULong arg_
   if (arg_count != 0) return kRexxCallIncorrect;
   // The length alone makes the result empty; the buffer is not written.
   result->strlength = 0;
-  for (const char *name : FunctionNameTable) RexxDeregisterFunction(name);
+  if (RexxDeregisterFunction != nullptr) {
+    for (const char *name : FunctionNameTable) RexxDeregisterFunction(name);
+  }
   return kRexxCallValid;
 }

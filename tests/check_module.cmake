@@ -1,6 +1,7 @@
 # Checks the built module against its module definition and the library's
 # rules: it exports exactly the definition's names, all of them code, and its
-# objects hold no writable data and no global constructors.
+# objects hold no global constructors and no writable data but the one
+# process-wide flag of which zone the conversions follow (local_time.cpp).
 # Run as: cmake -DMODULE=... -DDEF=... -DOBJECTS=a.o|b.o -DNM=... -DOBJDUMP=... -P check_module.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../package/module_def.cmake)
 zyl_read_module_def_exports(${DEF} wanted)
@@ -24,24 +25,46 @@ if(NOT exported STREQUAL wanted)
   list(APPEND failures "exports are '${exported}', the module definition lists '${wanted}'")
 endif()
 
+set(allowed_writable "zone_followed")
 string(REPLACE "|" ";" objects "${OBJECTS}")
 foreach(object IN LISTS objects)
   execute_process(COMMAND ${OBJDUMP} -h ${object} OUTPUT_VARIABLE sections
                   COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" section_lines "${sections}")
+  set(writable_bytes 0)
   foreach(line IN LISTS section_lines)
     if(line MATCHES "^ *[0-9]+ +([^ ]+) +([0-9a-f]+) ")
       set(name ${CMAKE_MATCH_1})
       set(size ${CMAKE_MATCH_2})
-      if(name MATCHES "^\\.(data|bss|tbss|tdata)(\\.|$)" AND NOT name MATCHES "^\\.data\\.rel\\.ro"
-         AND NOT size MATCHES "^0+$")
-        list(APPEND failures "${object} has writable data in ${name}")
+      if(name MATCHES "^\\.(data|bss|tbss|tdata)(\\.|$)" AND NOT name MATCHES "^\\.data\\.rel\\.ro")
+        math(EXPR writable_bytes "${writable_bytes} + 0x${size}")
       endif()
       if(name MATCHES "^\\.(init_array|ctors|fini_array|dtors)")
         list(APPEND failures "${object} has global constructors or destructors (${name})")
       endif()
     endif()
   endforeach()
+  if(writable_bytes GREATER 0)
+    # Every writable byte must belong to the allowed flag.
+    execute_process(COMMAND ${NM} -S -C --defined-only ${object} OUTPUT_VARIABLE symbols
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" symbol_lines "${symbols}")
+    set(allowed_bytes 0)
+    foreach(line IN LISTS symbol_lines)
+      if(line MATCHES "^[0-9a-f]+ ([0-9a-f]+) [bBdD] (.+)$")
+        set(symbol_size ${CMAKE_MATCH_1})
+        set(symbol ${CMAKE_MATCH_2})
+        if(symbol MATCHES "(^|::)${allowed_writable}$")
+          math(EXPR allowed_bytes "${allowed_bytes} + 0x${symbol_size}")
+        else()
+          list(APPEND failures "${object} has writable data: ${symbol}")
+        endif()
+      endif()
+    endforeach()
+    if(NOT writable_bytes EQUAL allowed_bytes)
+      list(APPEND failures "${object} has ${writable_bytes} writable bytes, ${allowed_bytes} of them the allowed flag")
+    endif()
+  endif()
 endforeach()
 
 if(failures)
@@ -49,4 +72,5 @@ if(failures)
   message(FATAL_ERROR "module check failed:\n  ${text}")
 endif()
 list(LENGTH objects object_count)
-message(STATUS "exports ${exported}; ${object_count} objects without writable data or constructors")
+message(STATUS "exports ${exported}; ${object_count} objects without constructors, "
+               "and without writable data but ${allowed_writable}")

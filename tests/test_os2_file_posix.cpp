@@ -4,6 +4,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -412,15 +413,20 @@ bool RefuseStatx(int error) {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// Where statx is refused (EPERM from a filter) or missing (ENOSYS), a stamp
-// still works from fstat, and the creation pair reads as zero words, as on a
-// file system that keeps no birth time.  Other errors are the file's.
+// Where a sandbox refuses statx as a call, a stamp still works from fstat,
+// and the creation pair reads as zero words, as on a file system that keeps
+// no birth time.  Other errors are the file's.  (ENOSYS never reaches the
+// layer: glibc answers it from fstatat itself.)
 TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
   struct RefusalCase {
     int error;
     APIRET query;
   };
-  const RefusalCase cases[] = {{EPERM, NO_ERROR}, {ENOSYS, NO_ERROR}, {EIO, ERROR_ACCESS_DENIED}};
+  const RefusalCase cases[] = {{EPERM, NO_ERROR},
+                               {EACCES, NO_ERROR},
+                               {EINVAL, NO_ERROR},
+                               {EOPNOTSUPP, NO_ERROR},
+                               {EIO, ERROR_ACCESS_DENIED}};
   constexpr int kSkip = 77;
   std::string skipped;
   for (const RefusalCase &c : cases) {
@@ -509,6 +515,83 @@ TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {
     ++entries;
   }
   EXPECT_EQ(entries, 2u);  // plain.txt and dir, nothing new
+}
+
+// Another process holding a lease on the file (as a file server does for a
+// client's oplock) is told to let go, and the stamp waits until it has, as
+// any other program's open would.
+TEST_F(PosixFileLayer, ALeasedFileIsStampedOnceTheHolderLetsGo) {
+  struct LeaseCase {
+    const char *what;
+    int lease;
+    int open_flags;
+  };
+  const LeaseCase cases[] = {{"read lease", F_RDLCK, O_RDONLY}, {"write lease", F_WRLCK, O_RDWR}};
+  constexpr int kNoLease = 77;
+  for (const LeaseCase &c : cases) {
+    const std::string path = MakeFile(std::string("leased-") + std::to_string(c.lease));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      close(ready[0]);
+      static int held = -1;
+      static volatile sig_atomic_t told = 0;
+      held = open(path.c_str(), c.open_flags | O_CLOEXEC);
+      struct sigaction action {};
+      action.sa_handler = [](int) {
+        told = 1;
+        fcntl(held, F_SETLEASE, F_UNLCK);
+      };
+      sigaction(SIGIO, &action, nullptr);
+      const char answer = held >= 0 && fcntl(held, F_SETLEASE, c.lease) == 0 ? 'y' : 'n';
+      if (write(ready[1], &answer, 1) != 1 || answer != 'y') _exit(kNoLease);
+      for (int i = 0; i < 1000 && !told; ++i) usleep(10000);
+      _exit(told ? 0 : 10);
+    }
+    close(ready[1]);
+    char answer = 'n';
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    APIRET stamped = ERROR_OPEN_FAILED;
+    if (answer == 'y') stamped = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what;
+    if (WEXITSTATUS(status) == kNoLease) GTEST_SKIP() << "no lease can be taken under " << dir_;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << ": the holder was never told";
+    EXPECT_EQ(stamped, NO_ERROR) << c.what;
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58)) << c.what;
+    EXPECT_EQ(ContentsOf(path), "hello\n") << c.what;
+  }
+}
+
+// A program that stamped with TZ set and then removed it gets the system's
+// zone at its next stamp, whether or not something (the host's own
+// localtime) read the zone again in between.
+TEST_F(PosixFileLayer, RemovingTzBringsBackTheSystemsZone) {
+  const std::string path = MakeFile("unzoned.txt");
+  for (const bool host_read_the_zone : {false, true}) {
+    setenv("TZ", "XXX-14", 1);  // far from any system's zone
+    ASSERT_EQ(StampAll(path, Date(1999, 6, 15), Time(12, 0, 0)), NO_ERROR);
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 14, 22, 0, 0));
+    unsetenv("TZ");
+    if (host_read_the_zone) {
+      const std::time_t now = std::time(nullptr);
+      (void)std::localtime(&now);
+    }
+    ASSERT_EQ(StampAll(path, Date(1999, 6, 15), Time(12, 0, 0)), NO_ERROR);
+    tzset();
+    std::tm noon{};
+    noon.tm_year = 99;
+    noon.tm_mon = 5;
+    noon.tm_mday = 15;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, std::mktime(&noon))
+        << (host_read_the_zone ? "with" : "without") << " the zone read in between";
+  }
 }
 
 TEST_F(PosixFileLayer, AFifoNeitherHangsNorLeaksIntoChildren) {
