@@ -1,13 +1,12 @@
 // The slice of the OS/2 control-program file interface that stamping a file
-// needs, laid out as OS/2 lays it out.  The library calls only these four
-// operations; the POSIX build provides them in os2_file_posix.cpp, and tests
-// link a recording stand-in in their place.
+// needs, laid out as OS/2 lays it out: the four operations and their records.
+// The library calls only these; the POSIX build provides them in
+// os2_file_posix.cpp, and tests link a recording stand-in in their place.
 #ifndef ZYLUTIL_OS2_FILE_H
 #define ZYLUTIL_OS2_FILE_H
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__OS2__)
 #define ZYL_DOSENTRY _System
@@ -80,52 +79,6 @@ APIRET ZYL_DOSENTRY DosClose(HFILE hf);
 
 }  // extern "C"
 
-// A date and time of day, field by field.
-struct CivilTime {
-  int year;
-  int month;   // 1 to 12
-  int day;     // 1 to 31
-  int hour;    // 0 to 23
-  int minute;  // 0 to 59
-  int second;  // 0 to 59 (60 for a leap second, where a zone shows one)
-  bool operator==(const CivilTime &other) const {
-    return year == other.year && month == other.month && day == other.day &&
-           hour == other.hour && minute == other.minute && second == other.second;
-  }
-};
-
-constexpr int kPackedBaseYear = 1980;
-constexpr int kPackedLastYear = kPackedBaseYear + 127;
-
-// The packed words of a civil date and time.  The year must lie from 1980 to
-// 2107; a second is kept to the even second at or below it, and a leap
-// second as 58.
-inline void PackCivil(const CivilTime &civil, FDATE *date, FTIME *time) {
-  const int second = civil.second > 59 ? 59 : civil.second;
-  date->day = static_cast<std::uint16_t>(civil.day) & 0x1F;
-  date->month = static_cast<std::uint16_t>(civil.month) & 0x0F;
-  date->year = static_cast<std::uint16_t>(civil.year - kPackedBaseYear) & 0x7F;
-  time->twosecs = static_cast<std::uint16_t>(second / 2) & 0x1F;
-  time->minutes = static_cast<std::uint16_t>(civil.minute) & 0x3F;
-  time->hours = static_cast<std::uint16_t>(civil.hour) & 0x1F;
-}
-
-// The fields that packed words hold, as they are: words that name no real
-// date (day 0, month 13, hour 24 ...) come back as such.
-inline CivilTime UnpackCivil(FDATE date, FTIME time) {
-  return CivilTime{kPackedBaseYear + date.year, date.month,   date.day,
-                   time.hours,                  time.minutes, time.twosecs * 2};
-}
-
-// The 16-bit word an FDATE or FTIME is stored as.
-template <class Packed>
-inline std::uint16_t PackedWord(const Packed &packed) {
-  static_assert(sizeof packed == 2, "a packed date or time");
-  std::uint16_t word;
-  std::memcpy(&word, &packed, sizeof word);
-  return word;
-}
-
 static_assert(sizeof(FDATE) == 2, "FDATE is one 16-bit word");
 static_assert(sizeof(FTIME) == 2, "FTIME is one 16-bit word");
 static_assert(sizeof(FILESTATUS3) == 24, "FILESTATUS3 is 24 bytes");
@@ -137,17 +90,10 @@ constexpr ULONG FIL_STANDARD = 1;
 constexpr ULONG FILE_NORMAL = 0x0000;
 constexpr ULONG FILE_READONLY = 0x0001;
 
+// The open flags and mode a stamp opens with, the only ones provided.
 constexpr ULONG OPEN_ACTION_FAIL_IF_NEW = 0x0000;
 constexpr ULONG OPEN_ACTION_OPEN_IF_EXISTS = 0x0001;
-constexpr ULONG OPEN_ACTION_REPLACE_IF_EXISTS = 0x0002;
-constexpr ULONG OPEN_ACTION_CREATE_IF_NEW = 0x0010;
-
-constexpr ULONG OPEN_ACCESS_READONLY = 0x0000;
-constexpr ULONG OPEN_ACCESS_WRITEONLY = 0x0001;
 constexpr ULONG OPEN_ACCESS_READWRITE = 0x0002;
-constexpr ULONG OPEN_SHARE_DENYREADWRITE = 0x0010;
-constexpr ULONG OPEN_SHARE_DENYWRITE = 0x0020;
-constexpr ULONG OPEN_SHARE_DENYREAD = 0x0030;
 constexpr ULONG OPEN_SHARE_DENYNONE = 0x0040;
 
 // Action word reported by DosOpen.

@@ -1,18 +1,17 @@
 // The OS/2 file operations on POSIX: one small function per operation, each
 // mapping to as few system calls as it can, errors returned as OS/2 codes and
 // nothing remembered between calls.  A handle is the file descriptor itself.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// Every system call goes through posix_calls.h.
 #include <climits>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
-#include "os2_file/local_time.h"
+#include "civil_time/local_time.h"
+#include "civil_time/packed_civil.h"
 #include "os2_file/os2_file.h"
+#include "os2_file/posix_calls.h"
 
 namespace {
 
@@ -53,6 +52,16 @@ bool DescriptorOf(HFILE handle, int *fd) {
   return true;
 }
 
+// What DosQueryFileInfo and DosSetFileInfo both ask of their caller: the one
+// level they provide, a whole record, and a handle that can be a descriptor.
+APIRET CheckRecordCall(HFILE handle, ULONG level, const void *record, ULONG length, int *fd) {
+  if (level != FIL_STANDARD) return ERROR_INVALID_LEVEL;
+  if (record == nullptr) return ERROR_INVALID_PARAMETER;
+  if (length < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
+  if (!DescriptorOf(handle, fd)) return ERROR_INVALID_HANDLE;
+  return NO_ERROR;
+}
+
 // OS/2 knows no permission bits; a file nobody may write is what it calls
 // read-only.
 ULONG32 AttributesOf(mode_t mode) {
@@ -79,10 +88,7 @@ struct FileStatus {
 // Returns 0 or the errno of the call.
 int StatxOf(int fd, FileStatus *out) {
   struct statx status;
-  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
-            &status) != 0) {
-    return errno;
-  }
+  if (posix::StatxOfDescriptor(fd, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return errno;
   out->creation.reset();
   if ((status.stx_mask & STATX_BTIME) != 0) {
     out->creation = static_cast<std::time_t>(status.stx_btime.tv_sec);
@@ -98,7 +104,7 @@ int StatxOf(int fd, FileStatus *out) {
 // Everything but the birth time.
 int FstatOf(int fd, FileStatus *out) {
   struct stat status;
-  if (fstat(fd, &status) != 0) return errno;
+  if (posix::Fstat(fd, &status) != 0) return errno;
   out->creation.reset();
   out->access = status.st_atim.tv_sec;
   out->write = status.st_mtim.tv_sec;
@@ -106,6 +112,13 @@ int FstatOf(int fd, FileStatus *out) {
   out->allocated = static_cast<long long>(status.st_blocks) * 512;
   out->mode = status.st_mode;
   return 0;
+}
+
+// Whether a failed statx was refused as a call (a sandbox's seccomp filter
+// answers EPERM, EACCES, EINVAL or EOPNOTSUPP), so that fstat may still
+// answer.  glibc answers a kernel without statx (ENOSYS) from fstatat itself.
+bool StatxRefused(int error) {
+  return error == EPERM || error == EACCES || error == EINVAL || error == EOPNOTSUPP;
 }
 
 struct PackedPair {
@@ -116,17 +129,6 @@ struct PackedPair {
            PackedWord(time) == PackedWord(other.time);
   }
 };
-
-// A stamp usually carries one moment in all three pairs: each distinct one is
-// converted once, and its result copied to the pairs alike it.
-template <class In, class Out, class Convert>
-void ConvertEachDistinctOnce(const In (&in)[3], Out (&out)[3], Convert convert) {
-  for (int i = 0; i < 3; ++i) {
-    int earlier = 0;
-    while (earlier < i && !(in[earlier] == in[i])) ++earlier;
-    out[i] = earlier < i ? out[earlier] : convert(in[i]);
-  }
-}
 
 // A moment the packed words cannot hold (before 1980 or after 2107), and a
 // stamp the file system does not keep, read as zero words.
@@ -146,31 +148,38 @@ struct ResolvedPair {
   timespec moment;  // futimens's form; UTIME_OMIT leaves the stamp alone
 };
 
-// Interprets one date/time pair of a record sent to DosSetFileInfo.
+// Interprets one date/time pair of a record sent to DosSetFileInfo.  The
+// search refuses any fields that no moment shows: a day, hour or minute past
+// its end (31 April, hour 24) rolls over into fields the clocks show instead.
+// Two checks come first.  The calendar arithmetic is written for months 1 to
+// 12 only.  And a second of 60 is a leap second: in a zone that counts them
+// the search would find it, but OS/2's stamps stop at :58 and a query never
+// gives one.
 ResolvedPair ResolvePair(const PackedPair &pair) {
   if (PackedWord(pair.date) == 0 && PackedWord(pair.time) == 0) {
     return ResolvedPair{true, timespec{0, UTIME_OMIT}};
   }
   const CivilTime local = UnpackCivil(pair.date, pair.time);
-  // Never let an impossible date roll over into another day.
   std::time_t moment;
-  if (local.month < 1 || local.month > 12 || local.day < 1 ||
-      local.day > DaysInMonth(local.year, local.month) || local.hour > 23 ||
-      local.minute > 59 || local.second > 59 || !LocalCivilToUnix(local, &moment)) {
+  if (local.month < 1 || local.month > 12 || local.second > 59 ||
+      !LocalCivilToUnix(local, &moment)) {
     return ResolvedPair{false, timespec{}};
   }
   return ResolvedPair{true, timespec{moment, 0}};
 }
 
-// Without O_CREAT nothing is ever created; O_NOCTTY keeps a terminal from
-// becoming ours, O_CLOEXEC keeps the descriptor out of child processes.
-int OpenReadWrite(const char *name, int flags) {
+// An open whose wait a signal cut short is made again.
+int OpenRetrying(const char *name, int flags) {
   int fd;
   do {
-    fd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | flags);
+    fd = posix::Open(name, flags);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+// Without O_CREAT nothing is ever created; O_NOCTTY keeps a terminal from
+// becoming ours, O_CLOEXEC keeps the descriptor out of child processes.
+constexpr int kOpenToStamp = O_RDWR | O_NOCTTY | O_CLOEXEC;
 
 // A leased file (a file server holding it for a client, say) answers an open
 // with O_NONBLOCK at once with EWOULDBLOCK, the break of the lease already
@@ -181,21 +190,18 @@ int OpenReadWrite(const char *name, int flags) {
 // descriptor's /proc link, so the name cannot meanwhile come to name a device
 // whose open would wait.
 int OpenWhenLeaseBroken(const char *name) {
-  int path_fd;
-  do {
-    path_fd = open(name, O_PATH | O_CLOEXEC);
-  } while (path_fd < 0 && errno == EINTR);
+  const int path_fd = OpenRetrying(name, O_PATH | O_CLOEXEC);
   if (path_fd < 0) return -1;
   int fd = -1;
   int error = EWOULDBLOCK;
   struct stat status;
-  if (fstat(path_fd, &status) == 0 && S_ISREG(status.st_mode)) {
+  if (posix::Fstat(path_fd, &status) == 0 && S_ISREG(status.st_mode)) {
     char link[32];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", path_fd);
-    fd = OpenReadWrite(link, 0);
+    fd = OpenRetrying(link, kOpenToStamp);
     error = errno;
   }
-  close(path_fd);
+  posix::Close(path_fd);
   errno = error;
   return fd;
 }
@@ -204,17 +210,9 @@ int OpenWhenLeaseBroken(const char *name) {
 // one, waits for its carrier.  (A FIFO opened for reading and writing never
 // waits on Linux.)
 int OpenExisting(const char *name) {
-  const int fd = OpenReadWrite(name, O_NONBLOCK);
+  const int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
   if (fd < 0 && errno == EWOULDBLOCK) return OpenWhenLeaseBroken(name);
   return fd;
-}
-
-// Whether a failed statx was refused as a call (a sandbox's seccomp filter
-// answers EPERM, EACCES, EINVAL or EOPNOTSUPP; a file system may lack it),
-// so that fstat may still answer.  glibc answers a kernel without statx
-// (ENOSYS) from fstatat itself.
-bool StatxRefused(int error) {
-  return error == EPERM || error == EACCES || error == EINVAL || error == EOPNOTSUPP;
 }
 
 }  // namespace
@@ -243,11 +241,9 @@ APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulActio
 
 APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
                                      ULONG cbInfoBuf) {
-  if (ulInfoLevel != FIL_STANDARD) return ERROR_INVALID_LEVEL;
-  if (pInfo == nullptr) return ERROR_INVALID_PARAMETER;
-  if (cbInfoBuf < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
   int fd;
-  if (!DescriptorOf(hf, &fd)) return ERROR_INVALID_HANDLE;
+  const APIRET checked = CheckRecordCall(hf, ulInfoLevel, pInfo, cbInfoBuf, &fd);
+  if (checked != NO_ERROR) return checked;
 
   FileStatus status{};
   int error = StatxOf(fd, &status);
@@ -255,10 +251,16 @@ APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   if (StatxRefused(error)) error = FstatOf(fd, &status);
   if (error != 0) return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
 
+  // A stamp usually carries one moment in all three pairs: each distinct one
+  // is converted once, and its result copied to the pairs alike it.
   FollowZoneInForce();
   const std::optional<std::time_t> moments[3] = {status.creation, status.access, status.write};
   PackedPair pairs[3];
-  ConvertEachDistinctOnce(moments, pairs, PackLocal);
+  for (int i = 0; i < 3; ++i) {
+    int same = 0;
+    while (same < i && moments[same] != moments[i]) ++same;
+    pairs[i] = same < i ? pairs[same] : PackLocal(moments[i]);
+  }
   FILESTATUS3 record{};
   record.fdateCreation = pairs[0].date;
   record.ftimeCreation = pairs[0].time;
@@ -275,11 +277,9 @@ APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
 
 APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
                                    ULONG cbInfoBuf) {
-  if (ulInfoLevel != FIL_STANDARD) return ERROR_INVALID_LEVEL;
-  if (pInfo == nullptr) return ERROR_INVALID_PARAMETER;
-  if (cbInfoBuf < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
   int fd;
-  if (!DescriptorOf(hf, &fd)) return ERROR_INVALID_HANDLE;
+  const APIRET checked = CheckRecordCall(hf, ulInfoLevel, pInfo, cbInfoBuf, &fd);
+  if (checked != NO_ERROR) return checked;
   FILESTATUS3 record;
   std::memcpy(&record, pInfo, sizeof record);
 
@@ -292,16 +292,18 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
                                {record.fdateLastAccess, record.ftimeLastAccess},
                                {record.fdateLastWrite, record.ftimeLastWrite}};
   ResolvedPair resolved[3];
-  ConvertEachDistinctOnce(pairs, resolved, ResolvePair);
-  for (const ResolvedPair &pair : resolved) {
-    if (!pair.valid) return ERROR_INVALID_PARAMETER;
+  for (int i = 0; i < 3; ++i) {
+    int same = 0;
+    while (same < i && !(pairs[same] == pairs[i])) ++same;
+    resolved[i] = same < i ? resolved[same] : ResolvePair(pairs[i]);
+    if (!resolved[i].valid) return ERROR_INVALID_PARAMETER;
   }
 
   // Linux cannot set a birth time: the creation pair was checked, and stops
-  // here.  futimens takes last access, then last write.
+  // here.  futimens takes last access, then last write; where both are
+  // omitted it changes nothing and says so.
   const timespec times[2] = {resolved[1].moment, resolved[2].moment};
-  if (times[0].tv_nsec == UTIME_OMIT && times[1].tv_nsec == UTIME_OMIT) return NO_ERROR;
-  if (futimens(fd, times) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
+  if (posix::Futimens(fd, times) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
   return NO_ERROR;
 }
 
@@ -310,7 +312,7 @@ APIRET ZYL_DOSENTRY DosClose(HFILE hf) {
   if (!DescriptorOf(hf, &fd)) return ERROR_INVALID_HANDLE;
   // Linux releases the descriptor even when close reports EINTR, so a retry
   // could close a descriptor another thread has just been given.
-  if (close(fd) != 0 && errno == EBADF) return ERROR_INVALID_HANDLE;
+  if (posix::Close(fd) != 0 && errno == EBADF) return ERROR_INVALID_HANDLE;
   return NO_ERROR;
 }
 

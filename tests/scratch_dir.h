@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
+
+#include "tests/zone.h"
 
 class ScratchDirTest : public ::testing::Test {
  protected:
@@ -18,16 +19,11 @@ class ScratchDirTest : public ::testing::Test {
     std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zylutil-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    UseZone("UTC0");
+    ASSERT_TRUE(UseZone("UTC0"));
   }
   void TearDown() override {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
-  }
-
-  static void UseZone(const char *zone) {
-    setenv("TZ", zone, 1);
-    tzset();
   }
 
   std::string PathOf(const std::string &name) const { return dir_ + "/" + name; }

@@ -12,8 +12,9 @@
 #include <set>
 #include <string>
 
-#include "os2_file/local_time.h"
+#include "civil_time/local_time.h"
 #include "tests/utc.h"
+#include "tests/zone.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ class LocalTimeInZone : public ::testing::Test {
   void TearDown() override {
     unsetenv("TZ");
     tzset();
-  }
-  // False when the system lacks the zone's file (Debian's package tzdata).
-  static bool UseZone(const char *zone) {
-    const std::string file = std::string("/usr/share/zoneinfo/") + zone;
-    if (access(file.c_str(), R_OK) != 0) return false;
-    setenv("TZ", zone, 1);
-    tzset();
-    return true;
   }
 };
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <ctime>
@@ -25,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "civil_time/packed_civil.h"
 #include "os2_file/os2_file.h"
 #include "tests/scratch_dir.h"
 #include "tests/utc.h"
@@ -34,6 +36,11 @@ namespace {
 constexpr ULONG kStampFlags = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
 constexpr ULONG kStampMode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
 constexpr const char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+// Open flags and modes the layer does not provide, as OS/2 numbers them.
+constexpr ULONG kReplaceIfExists = 0x0002;
+constexpr ULONG kCreateIfNew = 0x0010;
+constexpr ULONG kReadOnly = 0x0000;
+constexpr ULONG kDenyWrite = 0x0020;
 
 FDATE Date(int year, int month, int day) {
   return FDATE{static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(month),
@@ -136,7 +143,7 @@ TEST_F(PosixFileLayer, ConvertsInTheProcesssLocalZone) {
   };
   const std::string path = MakeFile("zone.txt");
   for (const ZoneCase &c : cases) {
-    UseZone(c.zone);
+    ASSERT_TRUE(UseZone(c.zone));
     ASSERT_EQ(StampAll(path, c.date, c.time), NO_ERROR) << c.zone;
     EXPECT_EQ(StatOf(path).st_mtim.tv_sec, c.expected) << c.zone;
 
@@ -177,11 +184,14 @@ TEST_F(PosixFileLayer, RefusesDatesAndTimesThatDoNotExistAndChangesNothing) {
       {"second 60", "UTC0", Date(1999, 6, 1), FTIME{30, 0, 12}},
       {"zero date words with a time", "UTC0", FDATE{0, 0, 0}, Time(12, 0, 0)},
       {"skipped by summer time", kCentralEurope, Date(1999, 3, 28), Time(2, 30, 0)},
+      // A leap second that the zone shows as 23:59:60.
+      {"second 60 where the zone counts leap seconds", "right/UTC", Date(1998, 12, 31),
+       FTIME{30, 59, 23}},
   };
   const std::string path = MakeFile("bad.txt");
   const struct stat before = StatOf(path);
   for (const BadCase &c : cases) {
-    UseZone(c.zone);
+    ASSERT_TRUE(UseZone(c.zone));
     EXPECT_EQ(StampAll(path, c.date, c.time), ERROR_INVALID_PARAMETER) << c.what;
   }
   const struct stat after = StatOf(path);
@@ -211,7 +221,7 @@ TEST_F(PosixFileLayer, QueryReportsSizesAttributesAndLocalStamps) {
   const std::string path = MakeFile("query.txt", std::string(5000, 'x'), 0444);
   HFILE file;
   ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
-  UseZone("EST5");
+  ASSERT_TRUE(UseZone("EST5"));
   FILESTATUS3 status;
   std::memset(&status, 0xEE, sizeof status);
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
@@ -227,6 +237,59 @@ TEST_F(PosixFileLayer, QueryReportsSizesAttributesAndLocalStamps) {
   // either way not left as it was.
   EXPECT_NE(PackedWord(status.fdateCreation), 0xEEEE);
   EXPECT_NE(PackedWord(status.ftimeCreation), 0xEEEE);
+  DosClose(file);
+}
+
+// What a query gives for a stamp at the edges of what the words hold.
+TEST_F(PosixFileLayer, ReadsBackTheWordsOfEachMomentTheyCanHold) {
+  struct ReadBackCase {
+    const char *what;
+    const char *zone;
+    std::time_t moment;
+    std::uint16_t date, time;  // both zero: the words cannot hold it
+  };
+  const ReadBackCase cases[] = {
+      {"the first moment", "UTC0", Utc(1980, 1, 1, 0, 0, 0), PackedWord(Date(1980, 1, 1)),
+       PackedWord(Time(0, 0, 0))},
+      {"the second before it", "UTC0", Utc(1979, 12, 31, 23, 59, 59), 0, 0},
+      {"the last moment", "UTC0", Utc(2107, 12, 31, 23, 59, 59), PackedWord(Date(2107, 12, 31)),
+       PackedWord(Time(23, 59, 58))},
+      {"the second after it", "UTC0", Utc(2108, 1, 1, 0, 0, 0), 0, 0},
+      // 23:59:60 on the last day of 1998, the 22nd leap second.
+      {"a leap second", "right/UTC", Utc(1999, 1, 1, 0, 0, 0) + 21,
+       PackedWord(Date(1998, 12, 31)), PackedWord(Time(23, 59, 58))},
+  };
+  const std::string path = MakeFile("edges.txt");
+  for (const ReadBackCase &c : cases) {
+    ASSERT_TRUE(UseZone(c.zone));
+    const timespec times[2] = {{c.moment, 0}, {c.moment, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    HFILE file;
+    ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    DosClose(file);
+    EXPECT_EQ(PackedWord(status.fdateLastWrite), c.date) << c.what;
+    EXPECT_EQ(PackedWord(status.ftimeLastWrite), c.time) << c.what;
+  }
+}
+
+// Read-only is what OS/2 calls a file that nobody may write.
+TEST_F(PosixFileLayer, ReadsAFileAsReadOnlyOnlyWhenNobodyMayWriteIt) {
+  const struct {
+    mode_t mode;
+    std::uint32_t attribute;
+  } cases[] = {{0444, FILE_READONLY}, {0644, FILE_NORMAL}, {0464, FILE_NORMAL},
+               {0446, FILE_NORMAL},   {0200, FILE_NORMAL}, {0000, FILE_READONLY}};
+  const std::string path = MakeFile("modes.txt");
+  HFILE file;
+  ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
+  for (const auto &c : cases) {
+    ASSERT_EQ(fchmod(static_cast<int>(file), c.mode), 0);
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    EXPECT_EQ(status.attrFile, c.attribute) << std::oct << c.mode;
+  }
   DosClose(file);
 }
 
@@ -361,6 +424,16 @@ TEST_F(PosixFileLayer, FollowsTheZoneTheProgramSetsBetweenStamps) {
   EXPECT_EQ(write_date_seen, PackedWord(Date(1999, 6, 15)));
   EXPECT_EQ(write_time_seen, PackedWord(Time(7, 0, 0)));
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 17, 0, 0));
+
+  // Changed between the query and the set, the zone holds for the set.
+  ASSERT_EQ(Restamp(path,
+                    [&](FILESTATUS3 &status) {
+                      setenv("TZ", "UTC0", 1);
+                      status.fdateLastWrite = Date(1999, 6, 15);
+                      status.ftimeLastWrite = Time(12, 0, 0);
+                    }),
+            NO_ERROR);
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 12, 0, 0));
 }
 
 TEST_F(PosixFileLayer, QueryReadsTheCreationPairFromTheBirthTime) {
@@ -457,6 +530,11 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
         _exit(14);
       }
       if (PackedWord(status.fdateLastWrite) != PackedWord(Date(2002, 3, 4))) _exit(15);
+      // MakeFile's six bytes, mode 0644.
+      if (status.cbFile != 6 || status.cbFileAlloc != plain.st_blocks * 512 ||
+          status.attrFile != FILE_NORMAL) {
+        _exit(17);
+      }
       status.fdateLastWrite = Date(1999, 6, 15);
       status.ftimeLastWrite = Time(14, 30, 58);
       if (DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) _exit(16);
@@ -493,12 +571,12 @@ TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {
       {"", kStampFlags, kStampMode, ERROR_FILE_NOT_FOUND},
       {PathOf(std::string(300, 'n')), kStampFlags, kStampMode, ERROR_FILENAME_EXCED_RANGE},
       // What the layer does not provide is refused, not guessed at.
-      {PathOf("created.txt"), OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+      {PathOf("created.txt"), kCreateIfNew | OPEN_ACTION_OPEN_IF_EXISTS,
        kStampMode, ERROR_INVALID_PARAMETER},
-      {PathOf("plain.txt"), OPEN_ACTION_REPLACE_IF_EXISTS, kStampMode, ERROR_INVALID_PARAMETER},
-      {PathOf("plain.txt"), kStampFlags, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE,
+      {PathOf("plain.txt"), kReplaceIfExists, kStampMode, ERROR_INVALID_PARAMETER},
+      {PathOf("plain.txt"), kStampFlags, kReadOnly | OPEN_SHARE_DENYNONE,
        ERROR_INVALID_PARAMETER},
-      {PathOf("plain.txt"), kStampFlags, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYWRITE,
+      {PathOf("plain.txt"), kStampFlags, OPEN_ACCESS_READWRITE | kDenyWrite,
        ERROR_INVALID_PARAMETER},
       {PathOf("plain.txt"), kStampFlags, kStampMode | 0x4000, ERROR_INVALID_PARAMETER},
   };
@@ -509,6 +587,13 @@ TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {
               c.expected)
         << c.path.substr(dir_.size());
   }
+  // Nor are extended attributes.
+  HFILE file = 0;
+  ULONG action = 0;
+  char attributes[64] = {};
+  EXPECT_EQ(DosOpen(PathOf("plain.txt").c_str(), &file, &action, 0, FILE_NORMAL, kStampFlags,
+                    kStampMode, reinterpret_cast<EAOP2 *>(attributes)),
+            ERROR_INVALID_PARAMETER);
   std::size_t entries = 0;
   for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
     (void)entry;
@@ -678,6 +763,15 @@ TEST_F(PosixFileLayer, RefusesBadLevelsBuffersAndHandles) {
   EXPECT_EQ(DosSetFileInfo(file, 2, &status, sizeof status), ERROR_INVALID_LEVEL);
   EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status - 1),
             ERROR_BUFFER_OVERFLOW);
+#if ULONG_MAX > UINT_MAX
+  // A handle wider than a descriptor is no descriptor, and never closes the
+  // one its low bits name.
+  const HFILE wide = (HFILE{1} << 32) | file;
+  EXPECT_EQ(DosQueryFileInfo(wide, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(DosSetFileInfo(wide, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(DosClose(wide), ERROR_INVALID_HANDLE);
+  EXPECT_NE(fcntl(static_cast<int>(file), F_GETFD), -1) << "the descriptor was closed";
+#endif
   EXPECT_EQ(DosClose(file), NO_ERROR);
   EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);
   EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), ERROR_INVALID_HANDLE);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "civil_time/packed_civil.h"
 #include "tests/recording_os2_file.h"
 #include "tests/rexx_args.h"
 #include "timestamp/set_file_timestamp.h"
@@ -127,6 +128,8 @@ TEST_F(SetFileTimestamp, RefusesMalformedCallsBeforeTouchingAnyFile) {
   // An argument error outranks a file that cannot be opened.
   Os2Recording().open_answer = ERROR_FILE_NOT_FOUND;
   calls.push_back(RexxArgs{"missing.txt", "0", ok[2], ok[3], ok[4], ok[5], ok[6]});
+  // And so does a file name that is omitted.
+  calls.push_back(RexxArgs{std::nullopt, "0", ok[2], ok[3], ok[4], ok[5], ok[6]});
   for (std::size_t i = 0; i < calls.size(); ++i) {
     ResultBuffer untouched;
     EXPECT_EQ(ZylSetFileTimestamp("", calls[i].count(), calls[i].data(), "", &untouched.rx),

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "civil_time/packed_civil.h"
 #include "tests/rexx_args.h"
 #include "timestamp/timestamp_args.h"
 
@@ -36,6 +37,9 @@ TEST(ParseDecimalArg, FollowsTheDigitRules) {
       {"7-", false, 0},
       {"1e3", false, 0},
       {"x", false, 0},
+      {"/", false, 0},  // the characters just below and above the digits
+      {":", false, 0},
+      {"1:", false, 0},
       {std::string("7\0", 2), false, 0},  // a NUL inside the counted text
       {std::string("\0" "7", 2), false, 0},
   };

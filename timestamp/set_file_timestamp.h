@@ -3,10 +3,13 @@
 
 #include "rexx_boundary/rexx_boundary.h"
 
-// ZylSetFileTimestamp(file, day, month, year, hour, minute, second): stamps an
-// existing file's creation, last-access and last-write date and time with one
-// moment.  Answers "0" when stamped, "1" when the system refused; a malformed
-// call is refused with 40 before any file is opened.
+// ZylSetFileTimestamp(file, day, month, year, hour, minute, second): puts one
+// moment into all three date and time pairs of an existing file's record
+// (creation, last access, last write) and hands it to the file layer, which
+// applies what the system can set: on Linux the last-access and last-write
+// stamps, since no creation time can be set there.  Answers "0" when stamped,
+// "1" when the system refused; a malformed call is refused with 40 before any
+// file is opened.
 extern "C" ZYL_ENTRY RexxULong ZYL_APIENTRY ZylSetFileTimestamp(
     const char *called_name, RexxULong arg_count, RXSTRING *args, const char *queue_name,
     RXSTRING *result) ZYL_EXPORT_NAME("ZYLSETFILETIMESTAMP");

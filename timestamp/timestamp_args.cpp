@@ -1,5 +1,7 @@
 #include "timestamp/timestamp_args.h"
 
+#include "civil_time/packed_civil.h"
+
 namespace {
 
 constexpr std::size_t kMaxDigits = 9;  // keeps every value below 10^9, inside 32 bits

@@ -1,4 +1,4 @@
-#include "os2_file/local_time.h"
+#include "civil_time/local_time.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,0 +1,31 @@
+// Civil times in the process's local zone, converted without mktime: with TZ
+// unset, glibc's mktime looks at /etc/localtime on every call, a system call
+// more for every stamp.  localtime_r reads the zone once.
+#ifndef ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
+#define ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
+
+#include <ctime>
+
+#include "civil_time/civil_time.h"
+
+// A 32-bit time_t would cut every stamp after January 2038 without a word;
+// glibc before 2.34 ignores _TIME_BITS=64 just as quietly.
+static_assert(sizeof(std::time_t) == 8, "time_t must be 64 bits");
+
+// Makes the conversions below use the zone in force: the one TZ names, or
+// the system's (/etc/localtime) when TZ is unset.  With TZ unset in a program
+// whose stamps never saw it set, the system's zone is read at the first call
+// only: reading it again would look at /etc/localtime on every call.  TZ may
+// change only while no other thread is converting.
+void FollowZoneInForce();
+
+// The moment at which the local zone's clocks show exactly `local`.  Fails
+// when they never show it (a summer-time change or a change of zone moving
+// them forward over it).  The fields must already be a valid calendar date
+// and time of day.
+bool LocalCivilToUnix(const CivilTime &local, std::time_t *out);
+
+// What the local zone's clocks show at `moment`.
+bool UnixToLocalCivil(std::time_t moment, CivilTime *out);
+
+#endif  // ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H

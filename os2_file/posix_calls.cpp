@@ -1,0 +1,20 @@
+#include "os2_file/posix_calls.h"
+
+#include <unistd.h>
+
+namespace posix {
+
+int Open(const char *path, int flags) { return open(path, flags); }
+
+// Kept in step with a network file system's server exactly as fstat is.
+int StatxOfDescriptor(int fd, unsigned int mask, struct statx *out) {
+  return statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, mask, out);
+}
+
+int Fstat(int fd, struct stat *out) { return fstat(fd, out); }
+
+int Futimens(int fd, const timespec times[2]) { return futimens(fd, times); }
+
+int Close(int fd) { return close(fd); }
+
+}  // namespace posix

@@ -1,0 +1,23 @@
+// The system calls the POSIX file layer makes, one function each, answering
+// as the C library does (-1 and errno on failure).  The module links
+// posix_calls.cpp, which makes the calls; tests link their own definitions
+// in its place to make any call fail as a kernel, a sandbox or a signal can.
+#ifndef ZYLUTIL_OS2_FILE_POSIX_CALLS_H
+#define ZYLUTIL_OS2_FILE_POSIX_CALLS_H
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
+namespace posix {
+
+int Open(const char *path, int flags);
+int StatxOfDescriptor(int fd, unsigned int mask, struct statx *out);
+int Fstat(int fd, struct stat *out);
+int Futimens(int fd, const timespec times[2]);
+int Close(int fd);
+
+}  // namespace posix
+
+#endif  // ZYLUTIL_OS2_FILE_POSIX_CALLS_H
