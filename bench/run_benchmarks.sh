@@ -15,8 +15,14 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
 else
   build="$root/build-bench"
   echo "Building $build (Release)"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build" --target bench_stamp zylutil -j "$(nproc)" >/dev/null
+  mkdir -p "$build"
+  if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF &&
+         cmake --build "$build" --target bench_stamp zylutil -j "$(nproc)"; } \
+       >"$build/build.log" 2>&1; then
+    cat "$build/build.log"
+    echo "run_benchmarks.sh: the build in $build failed" >&2
+    exit 1
+  fi
 fi
 oorexx=$(cat "$build/oorexx-prefix.txt" 2>/dev/null || true)
 

@@ -19,7 +19,7 @@ if [ -x "$prefix/bin/rexx" ] && zyl_cache_complete "$prefix"; then
   exit 0
 fi
 
-mkdir -p "$zyl_cache"
+zyl_cache_begin "$prefix"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-oorexx-XXXXXX")
 # The build runs ooRexx to make its image, which starts a daemon: give it a
 # directory of its own, and stop what holds files there afterwards.

@@ -10,6 +10,13 @@ zyl_cache_complete() {
   [ -f "$1/.complete" ]
 }
 
+# zyl_cache_begin DIR: an empty DIR.partial to make DIR in; whatever a run
+# that was cut off left there is gone.
+zyl_cache_begin() {
+  rm -rf "$1.partial"
+  mkdir -p "$1.partial"
+}
+
 # zyl_cache_publish DIR: DIR.partial, now whole, takes DIR's place.
 zyl_cache_publish() {
   rm -rf "$1"

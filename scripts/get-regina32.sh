@@ -44,7 +44,7 @@ fi
 (cd "$work" && apt-get download -q "${packages[@]}") >>"$log" 2>&1 ||
   unavailable "apt-get download ${packages[*]} failed: $(tail -n 1 "$log")"
 
-rm -rf "$root.partial"
+zyl_cache_begin "$root"
 mkdir -p "$root.partial/bin"
 for deb in "$work"/*.deb; do
   dpkg-deb -x "$deb" "$root.partial"

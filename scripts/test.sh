@@ -74,10 +74,10 @@ fuzz_status=0
 bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}" || fuzz_status=$?
 record "fuzzing" "$fuzz_status"
 
-suite "plain build" "$root/build"
+suite "plain build" "$root/build-test"
 
 # CMake names the ooRexx it found, from ZYL_OOREXX or PATH alike.
-if grep -q -E '^-- ooRexx: /' "$root/build/build.log" 2>/dev/null; then
+if grep -q -E '^-- ooRexx: /' "$root/build-test/build.log" 2>/dev/null; then
   hosts="REXX tests under regina and ooRexx"
 else
   hosts="REXX tests under regina only (ooRexx not found: skipped)"
