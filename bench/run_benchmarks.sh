@@ -25,6 +25,8 @@ else
   fi
 fi
 oorexx=$(cat "$build/oorexx-prefix.txt" 2>/dev/null || true)
+regina=$(cat "$build/regina-command.txt" 2>/dev/null || true)
+regina=${regina:-regina}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-bench-XXXXXX")
 finish() {
@@ -46,7 +48,7 @@ for zone in unset Europe/Berlin; do
   echo "== TZ $zone"
   "${tz[@]}" TMPDIR="$scratch" "$build/bench/bench_stamp" "${flags[@]}"
   echo
-  "${tz[@]}" LD_LIBRARY_PATH="$build" regina "$here/bench_rexx.rexx" "$scratch" "$calls"
+  "${tz[@]}" LD_LIBRARY_PATH="$build" "$regina" "$here/bench_rexx.rexx" "$scratch" "$calls"
   if [ -n "$oorexx" ]; then
     oorexx_daemon_begin "$oorexx"
     echo

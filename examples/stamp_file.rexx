@@ -56,7 +56,7 @@ if added = 60 then
   say "This is Regina's static rexx, which loads no packages: run regina instead."
 else do
   say 'From a build tree:  LD_LIBRARY_PATH=BUILD_DIR' host 'stamp_file.rexx ...'
-  say 'Installed:          sudo dpkg -i zylutil_1.0.1_*.deb, or cmake --install BUILD_DIR'
+  say 'Installed:          sudo dpkg -i zylutil_*.deb, or cmake --install BUILD_DIR'
 end
 exit 2
 

@@ -2,15 +2,15 @@
 // mapping to as few system calls as it can, errors returned as OS/2 codes and
 // nothing remembered between calls.  A handle is the file descriptor itself.
 // Every system call goes through posix_calls.h.
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "civil_time/local_time.h"
-#include "civil_time/packed_civil.h"
 #include "os2_file/os2_file.h"
+#include "os2_file/packed_civil.h"
 #include "os2_file/posix_calls.h"
 
 namespace {
@@ -50,16 +50,6 @@ bool DescriptorOf(HFILE handle, int *fd) {
   if (handle > static_cast<HFILE>(INT_MAX)) return false;
   *fd = static_cast<int>(handle);
   return true;
-}
-
-// What DosQueryFileInfo and DosSetFileInfo both ask of their caller: the one
-// level they provide, a whole record, and a handle that can be a descriptor.
-APIRET CheckRecordCall(HFILE handle, ULONG level, const void *record, ULONG length, int *fd) {
-  if (level != FIL_STANDARD) return ERROR_INVALID_LEVEL;
-  if (record == nullptr) return ERROR_INVALID_PARAMETER;
-  if (length < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
-  if (!DescriptorOf(handle, fd)) return ERROR_INVALID_HANDLE;
-  return NO_ERROR;
 }
 
 // OS/2 knows no permission bits; a file nobody may write is what it calls
@@ -215,36 +205,8 @@ int OpenExisting(const char *name) {
   return fd;
 }
 
-}  // namespace
-
-extern "C" {
-
-APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulAction,
-                            ULONG /*cbFile*/, ULONG /*ulAttribute*/, ULONG fsOpenFlags,
-                            ULONG fsOpenMode, EAOP2 *peaop2) {
-  if (pszFileName == nullptr || phf == nullptr || pulAction == nullptr) {
-    return ERROR_INVALID_PARAMETER;
-  }
-  // Only what stamping needs is provided: an existing file, read and write
-  // access, no share restriction (POSIX has none), no extended attributes.
-  // Size and attribute matter only to a file being created, so they are moot.
-  if (fsOpenFlags != (OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS) ||
-      fsOpenMode != (OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE) || peaop2 != nullptr) {
-    return ERROR_INVALID_PARAMETER;
-  }
-  const int fd = OpenExisting(pszFileName);
-  if (fd < 0) return ErrorFromErrno(errno, ERROR_OPEN_FAILED);
-  *phf = static_cast<HFILE>(fd);
-  *pulAction = FILE_EXISTED;
-  return NO_ERROR;
-}
-
-APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
-                                     ULONG cbInfoBuf) {
-  int fd;
-  const APIRET checked = CheckRecordCall(hf, ulInfoLevel, pInfo, cbInfoBuf, &fd);
-  if (checked != NO_ERROR) return checked;
-
+// DosQueryFileInfo on a descriptor.
+APIRET QueryRecord(int fd, void *info) {
   FileStatus status{};
   int error = StatxOf(fd, &status);
   // fstat still tells all but the birth time.
@@ -271,17 +233,14 @@ APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   record.cbFile = Saturated(status.size);
   record.cbFileAlloc = Saturated(status.allocated);
   record.attrFile = AttributesOf(status.mode);
-  std::memcpy(pInfo, &record, sizeof record);
+  std::memcpy(info, &record, sizeof record);
   return NO_ERROR;
 }
 
-APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
-                                   ULONG cbInfoBuf) {
-  int fd;
-  const APIRET checked = CheckRecordCall(hf, ulInfoLevel, pInfo, cbInfoBuf, &fd);
-  if (checked != NO_ERROR) return checked;
+// DosSetFileInfo on a descriptor.
+APIRET SetRecord(int fd, void *info) {
   FILESTATUS3 record;
-  std::memcpy(&record, pInfo, sizeof record);
+  std::memcpy(&record, info, sizeof record);
 
   // Everything is checked before anything is applied, so a refusal changes
   // nothing.  The attribute is checked against what a query can give, never
@@ -305,6 +264,53 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   const timespec times[2] = {resolved[1].moment, resolved[2].moment};
   if (posix::Futimens(fd, times) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
   return NO_ERROR;
+}
+
+// What DosQueryFileInfo and DosSetFileInfo both ask of their caller, the one
+// level they provide, a whole record, and a handle that can be a descriptor,
+// before `operation` does the work.
+APIRET WithRecordCall(HFILE handle, ULONG level, void *record, ULONG length,
+                      APIRET (*operation)(int fd, void *record)) {
+  if (level != FIL_STANDARD) return ERROR_INVALID_LEVEL;
+  if (record == nullptr) return ERROR_INVALID_PARAMETER;
+  if (length < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
+  int fd;
+  if (!DescriptorOf(handle, &fd)) return ERROR_INVALID_HANDLE;
+  return operation(fd, record);
+}
+
+}  // namespace
+
+extern "C" {
+
+APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulAction,
+                            ULONG /*cbFile*/, ULONG /*ulAttribute*/, ULONG fsOpenFlags,
+                            ULONG fsOpenMode, EAOP2 *peaop2) {
+  if (pszFileName == nullptr || phf == nullptr || pulAction == nullptr) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  // Only what stamping needs is provided: an existing file, read and write
+  // access, no share restriction (POSIX has none), no extended attributes.
+  // Size and attribute matter only to a file being created, so they are moot.
+  if (fsOpenFlags != (OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS) ||
+      fsOpenMode != (OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE) || peaop2 != nullptr) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const int fd = OpenExisting(pszFileName);
+  if (fd < 0) return ErrorFromErrno(errno, ERROR_OPEN_FAILED);
+  *phf = static_cast<HFILE>(fd);
+  *pulAction = FILE_EXISTED;
+  return NO_ERROR;
+}
+
+APIRET ZYL_DOSENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
+                                     ULONG cbInfoBuf) {
+  return WithRecordCall(hf, ulInfoLevel, pInfo, cbInfoBuf, QueryRecord);
+}
+
+APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
+                                   ULONG cbInfoBuf) {
+  return WithRecordCall(hf, ulInfoLevel, pInfo, cbInfoBuf, SetRecord);
 }
 
 APIRET ZYL_DOSENTRY DosClose(HFILE hf) {

@@ -2,12 +2,12 @@
 #ifndef ZYLUTIL_PACKAGE_H
 #define ZYLUTIL_PACKAGE_H
 
+#include "package/version.h"  // kVersionText, made from the project's version
 #include "rexx_boundary/rexx_boundary.h"
 
 // The name the system loader finds the module by, and the module every
 // function is registered under.
 inline constexpr const char kModuleName[] = "ZYLUTIL";
-inline constexpr const char kVersionText[] = "1.0.1";
 
 // Each text is both the REXX function name and the entry name given to the
 // host; their order is the order of registration and of deregistration.

@@ -3,19 +3,20 @@
 # module under both names in /usr/lib (one file, one link), the README, the
 # example and the man page; and that the packaged module, unpacked into a
 # scratch directory, stamps under regina.  Nothing is installed.
-# Usage: check_package.sh BUILD_DIR [regina=COMMAND]   (default: regina on PATH)
+# Usage: check_package.sh BUILD_DIR VERSION [regina=COMMAND]   (default: regina on PATH)
 set -euo pipefail
 build=$(cd "$1" && pwd)
+version=$2
 here=$(cd "$(dirname "$0")" && pwd)
 regina=regina
-case ${2:-} in regina=*) regina=${2#regina=} ;; esac
+case ${3:-} in regina=*) regina=${3#regina=} ;; esac
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
   cat "$scratch/cpack.log"
   exit 1
 }
-deb=$(ls "$scratch"/out/zylutil_1.0.1_*.deb)
+deb=$(ls "$scratch"/out/zylutil_"$version"_*.deb)
 echo "package: $(basename "$deb")"
 status=0
 dpkg-deb --contents "$deb"

@@ -4,12 +4,13 @@
 # /usr/share/doc/zylutil/, and the man page zylutil(3).
 
 # Debian keeps man pages compressed.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/zylutil.3.in ${ZYL_GENERATED_DIR}/zylutil.3 @ONLY)
 find_program(GZIP gzip)
 if(GZIP)
   set(zyl_man_page ${PROJECT_BINARY_DIR}/zylutil.3.gz)
   add_custom_command(OUTPUT ${zyl_man_page}
-    COMMAND ${GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/zylutil.3 > ${zyl_man_page}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/zylutil.3
+    COMMAND ${GZIP} -9 -n -c ${ZYL_GENERATED_DIR}/zylutil.3 > ${zyl_man_page}
+    DEPENDS ${ZYL_GENERATED_DIR}/zylutil.3
     VERBATIM)
   add_custom_target(zylutil_man_page ALL DEPENDS ${zyl_man_page})
   install(FILES ${zyl_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)

@@ -2,16 +2,22 @@
 # rules: it exports exactly the definition's names, all of them code, and its
 # objects hold no global constructors and no writable data but the one
 # process-wide flag of which zone the conversions follow (local_time.cpp).
-# Run as: cmake -DMODULE=... -DDEF=... -DOBJECTS=a.o|b.o -DNM=... -DOBJDUMP=... -P check_module.cmake
+# Run as: cmake -DMODULE=... -DDEF=... -DVERSION=... -DOBJECTS=a.o|b.o -DNM=... -DOBJDUMP=... -P check_module.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../package/module_def.cmake)
 zyl_read_module_def_exports(${DEF} wanted)
 list(SORT wanted)
+set(failures "")
+
+# The module definition's description carries the project's version.
+file(STRINGS ${DEF} description REGEX "^DESCRIPTION")
+if(NOT description MATCHES "'[^']* ${VERSION}'$")
+  list(APPEND failures "the module definition's '${description}' does not end with version ${VERSION}")
+endif()
 
 execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE nm_out
                 COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" nm_lines "${nm_out}")
 set(exported "")
-set(failures "")
 foreach(line IN LISTS nm_lines)
   if(line MATCHES "^[0-9a-fA-F]+ (.) (.+)$")
     list(APPEND exported ${CMAKE_MATCH_2})

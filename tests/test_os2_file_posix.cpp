@@ -26,8 +26,8 @@
 #include <string>
 #include <thread>
 
-#include "civil_time/packed_civil.h"
 #include "os2_file/os2_file.h"
+#include "os2_file/packed_civil.h"
 #include "tests/scratch_dir.h"
 #include "tests/utc.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "civil_time/packed_civil.h"
+#include "os2_file/packed_civil.h"
 #include "tests/recording_os2_file.h"
 #include "tests/rexx_args.h"
 #include "timestamp/set_file_timestamp.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "civil_time/packed_civil.h"
+#include "os2_file/packed_civil.h"
 #include "tests/rexx_args.h"
 #include "timestamp/timestamp_args.h"
 

@@ -1,6 +1,6 @@
 #include "timestamp/timestamp_args.h"
 
-#include "civil_time/packed_civil.h"
+#include "os2_file/packed_civil.h"
 
 namespace {
 

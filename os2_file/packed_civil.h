@@ -1,8 +1,8 @@
 // Civil times in the packed 16-bit date and time words of the file system
 // (FDATE and FTIME), as the stamp's arguments are encoded and a file's stamps
 // are read back.
-#ifndef ZYLUTIL_CIVIL_TIME_PACKED_CIVIL_H
-#define ZYLUTIL_CIVIL_TIME_PACKED_CIVIL_H
+#ifndef ZYLUTIL_OS2_FILE_PACKED_CIVIL_H
+#define ZYLUTIL_OS2_FILE_PACKED_CIVIL_H
 
 #include <cstdint>
 #include <cstring>
@@ -42,4 +42,4 @@ inline std::uint16_t PackedWord(const Packed &packed) {
   return word;
 }
 
-#endif  // ZYLUTIL_CIVIL_TIME_PACKED_CIVIL_H
+#endif  // ZYLUTIL_OS2_FILE_PACKED_CIVIL_H
