@@ -21,3 +21,11 @@ function(zyl_read_module_def_exports def_file out_var)
   endif()
   set(${out_var} ${names} PARENT_SCOPE)
 endfunction()
+
+# What the Linux module exports: the module definition's entry points, and
+# ooRexx's package entry, which no OS/2 host asks for.
+function(zyl_linux_exports def_file out_var)
+  zyl_read_module_def_exports(${def_file} names)
+  list(APPEND names RexxGetPackage)
+  set(${out_var} ${names} PARENT_SCOPE)
+endfunction()

@@ -1,10 +1,11 @@
 # Checks the built module against its module definition and the library's
-# rules: it exports exactly the definition's names, all of them code, and its
+# rules: it exports exactly the definition's names and ooRexx's package entry
+# RexxGetPackage, all of them code, and its
 # objects hold no global constructors and no writable data but the one
 # process-wide flag of which zone the conversions follow (local_time.cpp).
 # Run as: cmake -DMODULE=... -DDEF=... -DVERSION=... -DOBJECTS=a.o|b.o -DNM=... -DOBJDUMP=... -P check_module.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../package/module_def.cmake)
-zyl_read_module_def_exports(${DEF} wanted)
+zyl_linux_exports(${DEF} wanted)
 list(SORT wanted)
 set(failures "")
 
@@ -28,7 +29,7 @@ foreach(line IN LISTS nm_lines)
 endforeach()
 list(SORT exported)
 if(NOT exported STREQUAL wanted)
-  list(APPEND failures "exports are '${exported}', the module definition lists '${wanted}'")
+  list(APPEND failures "exports are '${exported}', not the module definition's and RexxGetPackage: '${wanted}'")
 endif()
 
 set(allowed_writable "zone_followed")

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "package/oorexx_package.h"
 #include "package/package.h"
 #include "tests/recording_host.h"
 #include "tests/rexx_args.h"
+#include "timestamp/set_file_timestamp.h"
 
 namespace {
 
@@ -72,6 +74,30 @@ TEST(Version, IsTheSameTextWithOrWithoutArguments) {
     EXPECT_EQ(result.Text(), "1.0.1");
     EXPECT_TRUE(result.Terminated());
   }
+}
+
+// What ooRexx takes from the module for `::requires 'ZYLUTIL' LIBRARY`: the
+// four functions, in classic style, at the entry points RxFuncAdd reaches.
+TEST(OoRexxPackage, ListsTheFourFunctionsAtTheirEntryPoints) {
+  const OoRexxPackageEntry *package = RexxGetPackage();
+  ASSERT_NE(package, nullptr);
+  EXPECT_EQ(package->size, static_cast<int>(sizeof(OoRexxPackageEntry)));
+  EXPECT_EQ(package->interface_version, 20081030);
+  EXPECT_EQ(package->required_interpreter, 0);
+  EXPECT_STREQ(package->package_name, "ZYLUTIL");
+  EXPECT_STREQ(package->package_version, "1.0.1");
+  EXPECT_EQ(package->loader, nullptr);
+  EXPECT_EQ(package->unloader, nullptr);
+  EXPECT_EQ(package->methods, nullptr);
+  RexxFunctionHandler *const entries[] = {ZylVer, ZylLoadFuncs, ZylDropFuncs, ZylSetFileTimestamp};
+  const OoRexxRoutineEntry *routine = package->routines;
+  for (int i = 0; i < 4; ++i, ++routine) {
+    EXPECT_EQ(routine->style, 2) << kNames[i];
+    EXPECT_STREQ(routine->name, kNames[i]);
+    EXPECT_EQ(routine->entry_point, entries[i]) << kNames[i];
+  }
+  EXPECT_EQ(routine->style, 0) << "the table ends after four routines";
+  EXPECT_EQ(routine->name, nullptr);
 }
 
 }  // namespace

@@ -17,3 +17,11 @@ interpret 'try.value =' arg(1)
 return try.value
 try.failed:
 return 'error' rc
+
+/* What a new ooRexx program, started by this one, says when it runs the
+   one-line `program`: it sees what the rxapi daemon holds, and none of the
+   routines this program has loaded. */
+Query: procedure
+parse arg program
+address system 'rexx -e' "'"program"'" with output stem answer.
+return answer.1

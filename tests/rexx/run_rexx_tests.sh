@@ -2,9 +2,11 @@
 # Runs every test_*.rexx beside this script (or the scripts given), with
 # helpers.rexx appended, under one REXX host against the module in the given
 # directory, and counts their checks.
-# Usage: run_rexx_tests.sh HOST MODULE_DIR [SCRIPT...]
+# Usage: run_rexx_tests.sh HOST MODULE_DIR [--requires NAME] [SCRIPT...]
 #   HOST is regina (the one on PATH), regina=COMMAND for another (the 32-bit
 #   one, say), or oorexx=PREFIX for the ooRexx installed under PREFIX.
+#   --requires NAME (ooRexx only) ends each program with
+#   ::requires 'NAME' LIBRARY, and runs requires/test_*.rexx by default.
 # Under ooRexx each script gets an rxapi daemon of its own, stopped after it,
 # so that no script sees what another process registered.
 set -u
@@ -16,10 +18,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 host=$1
 module_dir=$(cd "$2" && pwd)
 shift 2
+requires=""
+if [ "${1:-}" = --requires ]; then
+  requires=${2:?--requires needs a module name}
+  shift 2
+fi
 scripts=("$@")
-[ ${#scripts[@]} -gt 0 ] || scripts=("$here"/test_*.rexx)
+if [ ${#scripts[@]} -eq 0 ]; then
+  if [ -n "$requires" ]; then scripts=("$here"/requires/test_*.rexx); else scripts=("$here"/test_*.rexx); fi
+fi
 
 rexx_host "$host" || exit 2
+if [ -n "$requires" ]; then
+  [ -n "$oorexx_prefix" ] || { echo "--requires is ooRexx's: $host has no ::requires" >&2; exit 2; }
+  label="$label, ::requires '$requires' LIBRARY"
+fi
+# A program that starts another ooRexx program finds it on PATH.
+[ -z "$oorexx_prefix" ] || export PATH="$oorexx_prefix/bin:$PATH"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-rexx-XXXXXX")
 finish() {
@@ -46,7 +61,10 @@ for script in "${scripts[@]}"; do
   files="$scratch/${name%.rexx}"
   mkdir -p "$files"
   runnable="$scratch/$name"
-  cat "$script" "$here/helpers.rexx" > "$runnable"
+  # Directives end a program: the helpers' routines go before them.
+  { cat "$script" "$here/helpers.rexx"
+    [ -z "$requires" ] || printf "::requires '%s' LIBRARY\n" "$requires"
+  } > "$runnable"
   status=0
   output=$("${interpreter[@]}" "$runnable" "$files" </dev/null 2>&1) || status=$?
   rm -f "$runnable"

@@ -38,20 +38,23 @@ call expect 'ZylDropFuncs with nothing registered', ZylDropFuncs(), ''
 call expect 'and ends with ZylDropFuncs gone', RxFuncQuery('ZylDropFuncs'), 1
 exit 0
 
-/* ooRexx counts registrations: each of the three ZylLoadFuncs above added one
-   to every name, and each drop takes one away.  A routine the program has
-   called stays callable after a drop, so the drops show on a name never
-   called: ZylSetFileTimestamp, until it is loaded again. */
+/* ooRexx takes the module's package entry when RxFuncAdd first loads it, as
+   it does for any library that has one (its own rexxutil too): from then on
+   the four functions are routines of this program, callable to its end.
+   ZylLoadFuncs and ZylDropFuncs register and drop them in the rxapi daemon,
+   which counts: each of the three loads above added one to every name there,
+   and each drop takes one away.  Another program sees the daemon's count. */
 drop_under_oorexx:
+child = 'say RxFuncQuery("ZylSetFileTimestamp")'
 call expect 'ZylDropFuncs gives an empty result', ZylDropFuncs(), ''
-call expect 'one drop of three loads leaves the name', RxFuncQuery('ZylSetFileTimestamp'), 0
+call expect 'another program still sees the name after one drop of three', Query(child), 0
 call ZylDropFuncs
 call ZylDropFuncs
-call expect 'as many drops as loads remove it', RxFuncQuery('ZylSetFileTimestamp'), 1
-call expect 'and it cannot be called', try('ZylSetFileTimestamp()'), 'error 43'
+call expect 'as many drops as loads remove it for other programs', Query(child), 1
+call expect 'while this program keeps the routine', RxFuncQuery('ZylSetFileTimestamp'), 0
+call expect 'and it reaches the module', try('ZylSetFileTimestamp()'), 'error 40'
 call expect 'ZylDropFuncs with nothing registered', ZylDropFuncs(), ''
-call expect 'RxFuncAdd again', RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), 0
 call expect 'ZylLoadFuncs again', ZylLoadFuncs(), ''
-call expect 'ZylSetFileTimestamp is registered again', RxFuncQuery('ZylSetFileTimestamp'), 0
-call expect 'and reaches the module', try('ZylSetFileTimestamp()'), 'error 40'
+call expect 'registers it again for other programs', Query(child), 0
+call ZylDropFuncs
 exit 0
