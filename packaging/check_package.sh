@@ -22,7 +22,8 @@ status=0
 dpkg-deb --contents "$deb"
 contents=$(dpkg-deb --contents "$deb")
 for wanted in './usr/lib/libzylutil.so' './usr/share/doc/zylutil/README.md' \
-              './usr/share/doc/zylutil/stamp_file.rexx' './usr/share/man/man3/zylutil.3.gz'; do
+              './usr/share/doc/zylutil/stamp_file.rexx' './usr/share/doc/zylutil/stamp_file_oorexx.rex' \
+              './usr/share/man/man3/zylutil.3.gz'; do
   printf '%s\n' "$contents" | grep -q -E "^-[^ ]+ .* $wanted\$" || { echo "no file $wanted"; status=1; }
 done
 printf '%s\n' "$contents" | grep -q -E '^l[^ ]+ .* \./usr/lib/libZYLUTIL\.so -> libzylutil\.so$' ||

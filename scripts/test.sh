@@ -74,7 +74,7 @@ fuzz_status=0
 bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}" || fuzz_status=$?
 record "fuzzing" "$fuzz_status"
 
-suite "plain build" "$root/build-test"
+suite "plain build" "$root/build-test" -DZYL_TEST_INSTALLED_PACKAGE=ON
 
 # CMake names the ooRexx it found, from ZYL_OOREXX or PATH alike.
 if grep -q -E '^-- ooRexx: /' "$root/build-test/build.log" 2>/dev/null; then

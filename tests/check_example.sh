@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The example program, as a new user meets it, under each host given: without
-# the module where the loader looks it says how to make the host find it,
-# exits 2 and creates nothing; with it, it stamps its scratch file, answers 0
-# and leaves nothing behind.
+# The example programs, as a new user meets them, under each host given:
+# without the module where the loader looks, stamp_file.rexx says how to make
+# the host find it, exits 2 and creates nothing, and under ooRexx
+# stamp_file_oorexx.rex stops with ooRexx's error 98.903 and creates nothing;
+# with it, each stamps its scratch file, answers 0 and leaves nothing behind.
 # Usage: check_example.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/rexx/hosts.sh"
 module_dir=$(cd "$1" && pwd)
 shift
-example="$here/../examples/stamp_file.rexx"
+examples="$here/../examples"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-example-check-XXXXXX")
 finish() {
   oorexx_daemon_end
@@ -22,15 +23,24 @@ trap finish EXIT
 failures=0
 fail() { echo "not ok $*"; failures=$((failures + 1)); }
 
-# run_example WITH_MODULE(yes|no) INTERPRETER...: output in $output, status in $status
+# run_example WITH_MODULE(yes|no) EXAMPLE INTERPRETER...: output in $output,
+# status in $status
 run_example() {
-  local with=$1
-  shift
+  local with=$1 example=$examples/$2
+  shift 2
   local path=${LD_LIBRARY_PATH:-}
   [ "$with" = yes ] && path="$module_dir${path:+:$path}"
   status=0
   output=$(TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$path" "$@" "$example" </dev/null 2>&1) ||
     status=$?
+}
+
+# stamped HOST: the example that just ran stamped its file and left nothing.
+stamped() {
+  [ "$status" -eq 0 ] || fail "$1 with the module exits $status, not 0"
+  printf '%s\n' "$output" | grep -q '^After:  *1999-06-15 14:30:58' ||
+    fail "$1 with the module did not stamp"
+  [ -z "$(ls -A "$scratch/tmp")" ] || fail "$1 left its scratch file"
 }
 
 installed=$(ldconfig -p 2>/dev/null | grep -c -E 'lib(zylutil|ZYLUTIL)\.so' || true)
@@ -48,18 +58,27 @@ for word in "$@"; do
   if [ "$installed" -gt 0 ]; then
     echo "skipped $host without the module: it is installed where the loader looks"
   else
-    run_example no "${interpreter[@]}"
+    run_example no stamp_file.rexx "${interpreter[@]}"
     printf '%s\n' "$output" | sed "s|^|$host, no module: |"
     [ "$status" -eq 2 ] || fail "$host without the module exits $status, not 2"
     printf '%s\n' "$output" | grep -q 'LD_LIBRARY_PATH=' || fail "$host: no word on how to find it"
     [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host without the module created a file"
+    if [ "$oorexx_prefix" ]; then
+      run_example no stamp_file_oorexx.rex "${interpreter[@]}"
+      printf '%s\n' "$output" | sed "s|^|$host ::requires, no module: |"
+      [ "$status" -ne 0 ] || fail "$host ::requires without the module exits 0"
+      printf '%s\n' "$output" | grep -q 'Error 98.903' || fail "$host ::requires: no error 98.903"
+      [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host ::requires without the module created a file"
+    fi
   fi
-  run_example yes "${interpreter[@]}"
+  run_example yes stamp_file.rexx "${interpreter[@]}"
   printf '%s\n' "$output" | sed "s|^|$host, module: |"
-  [ "$status" -eq 0 ] || fail "$host with the module exits $status, not 0"
-  printf '%s\n' "$output" | grep -q '^After:  *1999-06-15 14:30:58' ||
-    fail "$host with the module did not stamp"
-  [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host left its scratch file"
+  stamped "$host"
+  if [ "$oorexx_prefix" ]; then
+    run_example yes stamp_file_oorexx.rex "${interpreter[@]}"
+    printf '%s\n' "$output" | sed "s|^|$host ::requires, module: |"
+    stamped "$host ::requires"
+  fi
   oorexx_daemon_end
 done
 [ "$failures" -eq 0 ]

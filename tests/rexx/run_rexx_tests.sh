@@ -2,7 +2,7 @@
 # Runs every test_*.rexx beside this script (or the scripts given), with
 # helpers.rexx appended, under one REXX host against the module in the given
 # directory, and counts their checks.
-# Usage: run_rexx_tests.sh HOST MODULE_DIR [--requires NAME] [SCRIPT...]
+# Usage: run_rexx_tests.sh HOST MODULE_DIR|installed [--requires NAME] [SCRIPT...]
 #   HOST is regina (the one on PATH), regina=COMMAND for another (the 32-bit
 #   one, say), or oorexx=PREFIX for the ooRexx installed under PREFIX.
 #   --requires NAME (ooRexx only) ends each program with
@@ -16,7 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=hosts.sh
 . "$here/hosts.sh"
 host=$1
-module_dir=$(cd "$2" && pwd)
+module_dir=$2  # "installed": where the system's loader finds it, with no setting
+[ "$module_dir" = installed ] || module_dir=$(cd "$module_dir" && pwd)
 shift 2
 requires=""
 if [ "${1:-}" = --requires ]; then
@@ -43,7 +44,11 @@ finish() {
 }
 trap finish EXIT
 
-export LD_LIBRARY_PATH="$module_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+if [ "$module_dir" = installed ]; then
+  unset LD_LIBRARY_PATH
+else
+  export LD_LIBRARY_PATH="$module_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+fi
 export TZ=UTC0
 
 passed=0
