@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
 # Runs both benchmarks with TZ unset (the usual case) and with TZ set: the C++
 # one, and the REXX one under regina and under ooRexx when the build found one.
-# Usage: run_benchmarks.sh [BUILD_DIR] [extra Google Benchmark flags...]
 # Without BUILD_DIR it makes and uses a Release build of its own, build-bench/.
 # With ZYL_BENCH_SMOKE=1 each runs once, briefly, only to show it still works.
+# Usage: run_benchmarks.sh [BUILD_DIR] [--benchmark_... flags of Google Benchmark]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
+for argument in "$@"; do
+  case $argument in
+    -h | --help) sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --benchmark_*) ;;
+    -*) echo "run_benchmarks.sh: unknown option '$argument' (run_benchmarks.sh --help)" >&2; exit 2 ;;
+  esac
+done
 # shellcheck source=../scripts/oorexx-daemon.sh
 . "$root/scripts/oorexx-daemon.sh"
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  if [ ! -d "$1" ]; then
+    echo "run_benchmarks.sh: no build directory '$1' (run_benchmarks.sh --help)" >&2
+    exit 2
+  fi
   build=$(cd "$1" && pwd)
+  [ -x "$build/bench/bench_stamp" ] || {
+    echo "run_benchmarks.sh: '$1' holds no built benchmark (cmake --build '$1' --target bench_stamp)" >&2
+    exit 2
+  }
   shift
 else
   build="$root/build-bench"
@@ -34,6 +49,7 @@ finish() {
   rm -rf "$scratch"
 }
 trap finish EXIT
+trap 'echo "run_benchmarks.sh: interrupted"; exit 130' INT TERM
 calls=100000
 # Repetitions in random order, reported as medians: the noise between two runs
 # of the same code is larger than the margins measured.

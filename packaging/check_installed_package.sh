@@ -28,7 +28,7 @@ finish() {
   rm -rf "$scratch"
 }
 trap finish EXIT
-trap 'echo interrupted; exit 130' INT TERM
+trap 'echo "check_installed_package.sh: interrupted" >&2; exit 130' INT TERM
 (cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
   cat "$scratch/cpack.log"
   exit 1

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build tree and checks what it installs: the
 # module under both names in /usr/lib (one file, one link), the README, the
-# example and the man page; and that the packaged module, unpacked into a
-# scratch directory, stamps under regina.  Nothing is installed.
+# examples, the changelog, the copyright and the man page; that lintian, when
+# installed, finds no error and no warning; and that the packaged module,
+# unpacked into a scratch directory, stamps under regina.  Nothing is
+# installed.
 # Usage: check_package.sh BUILD_DIR VERSION [regina=COMMAND]   (default: regina on PATH)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -12,6 +14,7 @@ regina=regina
 case ${3:-} in regina=*) regina=${3#regina=} ;; esac
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+trap 'echo "check_package.sh: interrupted" >&2; exit 130' INT TERM
 (cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
   cat "$scratch/cpack.log"
   exit 1
@@ -22,12 +25,23 @@ status=0
 dpkg-deb --contents "$deb"
 contents=$(dpkg-deb --contents "$deb")
 for wanted in './usr/lib/libzylutil.so' './usr/share/doc/zylutil/README.md' \
+              './usr/share/doc/zylutil/changelog.gz' './usr/share/doc/zylutil/copyright' \
               './usr/share/doc/zylutil/stamp_file.rexx' './usr/share/doc/zylutil/stamp_file_oorexx.rex' \
               './usr/share/man/man3/zylutil.3.gz'; do
   printf '%s\n' "$contents" | grep -q -E "^-[^ ]+ .* $wanted\$" || { echo "no file $wanted"; status=1; }
 done
 printf '%s\n' "$contents" | grep -q -E '^l[^ ]+ .* \./usr/lib/libZYLUTIL\.so -> libzylutil\.so$' ||
   { echo "no link ./usr/lib/libZYLUTIL.so -> libzylutil.so"; status=1; }
+
+# Debian's own checker, where it is installed: no error and no warning.
+if command -v lintian >/dev/null; then
+  lint_status=0
+  lint=$(lintian --fail-on error,warning "$deb" 2>&1) || lint_status=$?
+  printf '%s\n' "$lint" | grep -v 'running with root privileges' || true
+  [ "$lint_status" -eq 0 ] || { echo "lintian finds fault (exit $lint_status)"; status=1; }
+else
+  echo "lintian not installed: the package is not checked by it"
+fi
 
 dpkg-deb -x "$deb" "$scratch/root"
 mkdir "$scratch/tmp"

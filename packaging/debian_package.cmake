@@ -1,7 +1,8 @@
 # The Debian package users install: `cpack -G DEB` in a build tree makes
 # zylutil_<version>_<arch>.deb with the module under both names in /usr/lib,
-# where the loader looks with no setting, the README and the example in
-# /usr/share/doc/zylutil/, and the man page zylutil(3).
+# where the loader looks with no setting, the README, the examples, the
+# changelog and the copyright in /usr/share/doc/zylutil/, and the man page
+# zylutil(3).  lintian passes it, with the overrides in lintian-overrides.
 
 # Debian keeps man pages compressed.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zylutil.3.in ${ZYL_GENERATED_DIR}/zylutil.3 @ONLY)
@@ -17,6 +18,25 @@ if(GZIP)
 else()
   zyl_missing("gzip" "the man page")
 endif()
+
+# Debian's changelog and copyright, beside the README.  The changelog's newest
+# entry is this version.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog zyl_changelog_top LIMIT_COUNT 1)
+if(NOT zyl_changelog_top MATCHES "^zylutil \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins '${zyl_changelog_top}', not version ${PROJECT_VERSION}")
+endif()
+if(GZIP)
+  set(zyl_changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${zyl_changelog}
+    COMMAND ${GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${zyl_changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+  add_custom_target(zylutil_changelog ALL DEPENDS ${zyl_changelog})
+  install(FILES ${zyl_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zylutil)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zylutil)
@@ -34,5 +54,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 # The newest C library symbol the module takes is GLIBC_2.33 (fstat).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.33)")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "regina-rexx")
+# Without a host the package does nothing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "regina-rexx")
+# The module has a SONAME, so the loader's cache is refreshed when it comes
+# and goes.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
 include(CPack)

@@ -29,6 +29,7 @@ cleanup() {
   rm -rf "$work" "$runtime"
 }
 trap cleanup EXIT
+trap 'echo "build-oorexx.sh: interrupted" >&2; exit 130' INT TERM
 echo "Building ooRexx from $tarball into $prefix (a few minutes, once per machine)" >&2
 tar -xzf "$tarball" -C "$work"
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)

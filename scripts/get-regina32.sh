@@ -28,6 +28,7 @@ sudo=()
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina32-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'echo "get-regina32.sh: interrupted" >&2; exit 130' INT TERM
 log="$work/apt.log"
 if ! dpkg --print-foreign-architectures | grep -q -x i386; then
   "${sudo[@]}" dpkg --add-architecture i386 >>"$log" 2>&1 ||

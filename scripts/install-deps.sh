@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those
-# that are missing.
+# that are missing; with --example, only what the example needs.
+# Usage: install-deps.sh [--example]
 set -euo pipefail
+example=(cmake make g++ regina-rexx)
 packages=(
-  cmake make g++ binutils strace tzdata
+  "${example[@]}" binutils strace tzdata
   googletest libgtest-dev libbenchmark-dev  # unit tests (GoogleTest's sources for -m32), benchmarks
-  regina-rexx libregina3                    # the host, and regutil to measure against
+  libregina3                                # regutil, to measure against
   clang libclang-rt-dev                     # libFuzzer, the runtime of the installed clang
   g++-multilib                              # the 32-bit build
   libncurses-dev                            # building ooRexx, the second host, from source
+  lintian                                   # Debian's own check of the package
 )
+case ${1:-} in
+  "") ;;
+  --example) packages=("${example[@]}") ;;
+  -h | --help) sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "install-deps.sh: unknown option '$1' (install-deps.sh --help)" >&2; exit 2 ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

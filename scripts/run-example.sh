@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
 # Builds the module in a build tree of its own (build-example/) and runs the
-# example REXX program under regina with it.
-# Arguments go to the program: [file [day month year hour minute second]].
+# example REXX program, examples/stamp_file.rexx, under regina with it.
+# Without arguments the program stamps a scratch file of its own, and shows
+# it before and after; with a file and a moment it stamps that file.
+# Installs what it needs when missing: a C++ compiler, CMake and regina.
+# Usage: run-example.sh [FILE [DAY MONTH YEAR HOUR MINUTE SECOND]]
 set -euo pipefail
+usage() { sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; }
+case ${1:-} in
+  -h | --help) usage; exit 0 ;;
+  -*) echo "run-example.sh: unknown option '$1' (run-example.sh --help; a file named so: ./$1)" >&2
+      exit 2 ;;
+esac
+if [ $# -gt 1 ] && [ $# -lt 7 ]; then
+  names=(FILE DAY MONTH YEAR HOUR MINUTE SECOND)
+  echo "run-example.sh: ${names[$#]} is missing: give a file and all six numbers, or the file alone" >&2
+  exit 2
+fi
+if [ $# -gt 7 ]; then
+  echo "run-example.sh: too many arguments: '${*:8}' (run-example.sh --help)" >&2
+  exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-example"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --example
 echo "Building the module in $build"
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF \

@@ -1,35 +1,90 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the 32-bit build's unit tests, and its REXX
-# tests under Debian's i386 regina (fetched once by get-regina32.sh); the
-# whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; both
-# fuzz targets for a bounded time (ZYL_FUZZ_SECONDS each, default 60); and
-# last the whole suite on the plain build.  Warnings are errors throughout.
+# Builds and runs every test, in stages: the 32-bit build's unit tests, and
+# its REXX tests under Debian's i386 regina (fetched once by
+# get-regina32.sh); the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer; both fuzz targets for a bounded time
+# (ZYL_FUZZ_SECONDS each, default 60); and last the whole suite on the plain
+# build, in build-test/, with the Debian package installed and removed again
+# when run as root.  Warnings are errors throughout, and every tool the tests
+# need must be there (ZYL_REQUIRE_ALL).
 # The 64-bit REXX tests run under regina, and under ooRexx when there is one:
 # ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
 # (ZYL_OOREXX_TARBALL, else ../shared/hosts/oorexx-*-src.tar.gz beside the
-# project), built once per machine.  Every tool the tests need must be there
-# (ZYL_REQUIRE_ALL).  Ends with one line on every stage; fails when any stage
-# failed.
+# project), built once per machine.
+# Each stage says when it starts; the run ends with a line on every stage,
+# the skipped tests, and "Total: N passed, N failed, N skipped" over every
+# stage's CTest.  Fails when any stage failed.
+# Usage: test.sh [--help]
 set -uo pipefail
+usage() { sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; }
+case ${1:-} in
+  "") ;;
+  -h | --help) usage; exit 0 ;;
+  *) echo "test.sh: unknown option or argument '$1' (test.sh --help)" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-bash "$root/scripts/install-deps.sh" || exit 1
+
+# Everything the tests make in TMPDIR goes into one scratch directory, so
+# that an interrupted run leaves nothing behind.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-test-XXXXXX")
+export TMPDIR=$scratch
+trap 'rm -rf "$scratch"' EXIT
+interrupted() {
+  trap '' INT TERM
+  echo "test.sh: interrupted"
+  kill -TERM 0 2>/dev/null  # every stage's processes: this script's group
+  exit 130
+}
+trap interrupted INT TERM
+# Runs a command so that a signal reaches this script at once, not only when
+# the command has ended.
+at_once() {
+  "$@" &
+  wait $!
+}
+
+echo "=== installing what is missing"
+at_once bash "$root/scripts/install-deps.sh" || exit 1
 # Without the 32-bit host the 32-bit stage runs its unit tests alone;
 # get-regina32.sh has said why in one line.
-regina32=$(bash "$root/scripts/get-regina32.sh") || regina32=""
+regina32=$(at_once bash "$root/scripts/get-regina32.sh") || regina32=""
 
 if [ -z "${ZYL_OOREXX:-}" ]; then
   tarball=${ZYL_OOREXX_TARBALL:-$(ls "$root"/../shared/hosts/oorexx-*-src.tar.gz 2>/dev/null | head -n 1)}
   if [ -n "$tarball" ]; then
-    ZYL_OOREXX=$(bash "$root/scripts/build-oorexx.sh" "$tarball") || exit 1
+    ZYL_OOREXX=$(at_once bash "$root/scripts/build-oorexx.sh" "$tarball") || exit 1
     export ZYL_OOREXX
   fi
 fi
 
 summary=()
 failures=0
+passed=0
+failed=0
+skipped=0
+skipped_names=()
 record() {  # record STAGE STATUS
   if [ "$2" -eq 0 ]; then summary+=("$1: passed"); else summary+=("$1: FAILED"); failures=$((failures + 1)); fi
+}
+
+# Adds one CTest log's counts to the totals, and names its skipped tests.
+count() {  # count STAGE LOG
+  local line total bad skips
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$2" | tail -n 1)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))  # CTest never got to its summary
+    return
+  fi
+  total=$(printf '%s\n' "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
+  bad=$(printf '%s\n' "$line" | sed -E 's/.* ([0-9]+) tests? failed.*/\1/')
+  skips=$(grep -c -E '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$2" || true)
+  passed=$((passed + total - bad - skips))
+  failed=$((failed + bad))
+  skipped=$((skipped + skips))
+  while IFS= read -r name; do
+    skipped_names+=("$1: $name")
+  done < <(sed -n -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$2")
 }
 
 # Configures, builds and runs CTest in one tree.  A build that fails shows its
@@ -37,23 +92,27 @@ record() {  # record STAGE STATUS
 suite() {  # suite NAME BUILD_DIR [cmake options...]
   local name=$1 dir=$2
   shift 2
-  echo "=== $name ($dir)"
+  echo "=== $name ($dir): configuring and building"
   mkdir -p "$dir"
-  if ! { cmake -S "$root" -B "$dir" -DZYL_WERROR=ON -DZYL_REQUIRE_ALL=ON "$@" &&
-         cmake --build "$dir" -j "$jobs"; } >"$dir/build.log" 2>&1; then
+  if ! at_once bash -c 'cmake -S "$0" -B "$1" -DZYL_WERROR=ON -DZYL_REQUIRE_ALL=ON "${@:3}" &&
+                        cmake --build "$1" -j "$2"' "$root" "$dir" "$jobs" "$@" \
+       >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
     echo "$name: the build failed"
     record "$name" 1
+    failed=$((failed + 1))
     return
   fi
   grep -E '^-- (ooRexx|regina)' "$dir/build.log" || true
+  echo "=== $name: running the tests"
   local status=0
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || status=$?
+  at_once ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$dir/ctest.log"
   else
     sed -n '/tests passed/,$p' "$dir/ctest.log"
   fi
+  count "$name" "$dir/ctest.log"
   record "$name" "$status"
 }
 
@@ -71,7 +130,7 @@ suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
 
 echo "=== fuzzing"
 fuzz_status=0
-bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}" || fuzz_status=$?
+at_once bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}" || fuzz_status=$?
 record "fuzzing" "$fuzz_status"
 
 suite "plain build" "$root/build-test" -DZYL_TEST_INSTALLED_PACKAGE=ON
@@ -88,5 +147,7 @@ else
   hosts="$hosts; 32-bit regina not available: the 32-bit REXX tests skipped"
 fi
 echo
-echo "Summary: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g'); $hosts"
+echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g'); $hosts"
+for name in "${skipped_names[@]}"; do echo "skipped: $name"; done
+echo "Total: $passed passed, $failed failed, $skipped skipped"
 [ "$failures" -eq 0 ]

@@ -20,6 +20,7 @@ finish() {
   rm -rf "$scratch"
 }
 trap finish EXIT
+trap 'echo "check_example.sh: interrupted" >&2; exit 130' INT TERM
 failures=0
 fail() { echo "not ok $*"; failures=$((failures + 1)); }
 

@@ -6,6 +6,7 @@
 set -euo pipefail
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-trace-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+trap 'echo "check_stamp_syscalls.sh: interrupted" >&2; exit 130' INT TERM
 echo data > "$scratch/file"
 expected="openat statx utimensat close "
 status=0

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr char kFileName[] = "stamped.txt";
-char scratch[] = "/tmp/zylutil-fuzz-XXXXXX";
+char scratch[4096];
 constexpr char kContents[] = "contents that must stay\n";
 
 void Fail(const char *what) {
@@ -43,6 +43,8 @@ void RemoveScratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  const char *base = std::getenv("TMPDIR");
+  std::snprintf(scratch, sizeof scratch, "%s/zylutil-fuzz-XXXXXX", base != nullptr ? base : "/tmp");
   if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0) Fail("no scratch directory");
   std::atexit(RemoveScratch);
   FILE *file = std::fopen(kFileName, "w");
