@@ -27,6 +27,7 @@ contents=$(dpkg-deb --contents "$deb")
 for wanted in './usr/lib/libzylutil.so' './usr/share/doc/zylutil/README.md' \
               './usr/share/doc/zylutil/changelog.gz' './usr/share/doc/zylutil/copyright' \
               './usr/share/doc/zylutil/stamp_file.rexx' './usr/share/doc/zylutil/stamp_file_oorexx.rex' \
+              './usr/share/doc/zylutil/stamp_tree.rexx' './usr/share/doc/zylutil/CHANGELOG.md' \
               './usr/share/man/man3/zylutil.3.gz'; do
   printf '%s\n' "$contents" | grep -q -E "^-[^ ]+ .* $wanted\$" || { echo "no file $wanted"; status=1; }
 done

@@ -4,17 +4,22 @@
 # changelog and the copyright in /usr/share/doc/zylutil/, and the man page
 # zylutil(3).  lintian passes it, with the overrides in lintian-overrides.
 
-# Debian keeps man pages compressed.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/zylutil.3.in ${ZYL_GENERATED_DIR}/zylutil.3 @ONLY)
+# The man page names the directories it is installed beside, so it is made
+# when installing, under the prefix of that install (/usr for the package,
+# /usr/local or --prefix for cmake --install); Debian keeps it compressed.
 find_program(GZIP gzip)
 if(GZIP)
-  set(zyl_man_page ${PROJECT_BINARY_DIR}/zylutil.3.gz)
-  add_custom_command(OUTPUT ${zyl_man_page}
-    COMMAND ${GZIP} -9 -n -c ${ZYL_GENERATED_DIR}/zylutil.3 > ${zyl_man_page}
-    DEPENDS ${ZYL_GENERATED_DIR}/zylutil.3
-    VERBATIM)
-  add_custom_target(zylutil_man_page ALL DEPENDS ${zyl_man_page})
-  install(FILES ${zyl_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+  install(CODE "
+    set(PROJECT_VERSION ${PROJECT_VERSION})
+    set(ZYL_INSTALLED_LIBDIR \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
+    set(ZYL_INSTALLED_DOCDIR \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/zylutil)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/zylutil.3.in
+                   ${PROJECT_BINARY_DIR}/installed-man/zylutil.3 @ONLY)
+    execute_process(COMMAND ${GZIP} -9 -n -f ${PROJECT_BINARY_DIR}/installed-man/zylutil.3
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(INSTALL ${PROJECT_BINARY_DIR}/installed-man/zylutil.3.gz
+         DESTINATION \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man3)
+  ")
 else()
   zyl_missing("gzip" "the man page")
 endif()

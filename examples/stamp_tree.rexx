@@ -1,0 +1,74 @@
+/* Stamps every file under a directory, in all its subdirectories, with one
+   date and time through ZYLUTIL, as when setting a release's dates, and
+   counts the answers.  With -n, a dry run, it lists the files it would stamp
+   and stamps nothing.  It finds the files with SysFileTree, of regutil under
+   Regina and of rexxutil under ooRexx.
+   Usage: regina stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND
+          rexx stamp_tree.rexx ...                      (ooRexx)
+   The directory's name must hold no blank.  A symbolic link is followed:
+   the file it points to is stamped, wherever it is.  Exits 0 when every
+   file was stamped, 1 when the system refused any, 2 when a package cannot
+   be loaded or the arguments are wrong, 40 for a date or time out of range. */
+/* Regina would otherwise run a function it cannot find as a shell command;
+   ooRexx ignores the option. */
+options NOEXT_COMMANDS_AS_FUNCS
+parse arg arguments
+dry = (word(arguments, 1) == '-n')
+if dry then arguments = subword(arguments, 2)
+parse var arguments directory day month year hour minute second rest
+if second = '' | rest \= '' | left(directory, 1) = '-' then do
+  say 'usage: stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND'
+  exit 2
+end
+/* RxFuncAdd answers 0 when it registered the name, and Regina 10 when it was
+   registered already: anything else means the package cannot be loaded. */
+if wordpos(RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), '0 10') = 0 then do
+  say 'The ZYLUTIL package cannot be loaded.'
+  exit 2
+end
+call ZylLoadFuncs
+parse version version
+if pos('ooRexx', version) > 0 then utilities = 'rexxutil'
+else utilities = 'regutil'
+if wordpos(RxFuncAdd('SysFileTree', utilities, 'SysFileTree'), '0 10') = 0 then do
+  say 'The' utilities 'package, which has SysFileTree, cannot be loaded.'
+  exit 2
+end
+
+if right(directory, 1) = '/' & length(directory) > 1 then
+  directory = left(directory, length(directory) - 1)
+if SysFileTree(directory, 'probe.', 'DO') \= 0 | probe.0 \= 1 then do
+  say 'stamp_tree.rexx: no such directory:' directory
+  exit 2
+end
+if SysFileTree(directory'/*', 'found.', 'FSO') \= 0 then do
+  say 'stamp_tree.rexx: SysFileTree could not list' directory
+  exit 2
+end
+stamped = 0
+refused = 0
+signal on syntax name incorrect
+do i = 1 to found.0
+  if dry then do
+    say 'would stamp' found.i
+    iterate
+  end
+  if ZylSetFileTimestamp(found.i, day, month, year, hour, minute, second) = 0 then
+    stamped = stamped + 1
+  else do
+    say 'refused:' found.i
+    refused = refused + 1
+  end
+end
+signal off syntax
+if dry then do
+  say found.0 'files would be stamped'
+  exit 0
+end
+say 'Answers: 0 (stamped)' stamped 'times, 1 (refused)' refused 'times'
+exit (refused > 0)
+
+incorrect:
+say 'Incorrect date or time: whole numbers in range, please'
+say '(day 1-31, month 1-12, year 1940-1999, hour 0-23, minute and second 0-59).'
+exit 40
