@@ -77,7 +77,7 @@ if host = 'ooRexx' then do
   say host 'ZylVer by ::requires:             ' format(req_nothing * 1e6, , 2) 'us per call'
 end
 say
-say 'Ratios (each with its target; every figure depends on the machine: see the README):'
+say 'Ratios, each with its target (every figure depends on the machine: docs/benchmarks.md):'
 if host = 'regina' then
   call Ratio host 'ZylSetFileTimestamp / SysSetFileDateTime', zyl / sys, 0.65
 else do
@@ -97,5 +97,5 @@ Ratio: procedure
 parse arg what, ratio, most
 line = left(what':', 64) format(ratio, , 4 - 2 * (ratio >= 0.01))
 if most = '' then say line '(no target)'
-else say line '(target at most' most':' word('above within', (ratio <= most) + 1)')'
+else say line '(target at most' most':' word('above within', (ratio <= most) + 1) 'it here)'
 return

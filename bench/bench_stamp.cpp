@@ -203,9 +203,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const unsigned cores = std::thread::hardware_concurrency();
       std::printf("%-28s %6.3f  (target at least 3: %s)\n", "zylutil, 4 threads / 1", scaling,
                   cores < 4 ? "not measurable with fewer than 4 cores"
-                  : scaling >= 3                     ? "met"
-                                                     : "missed");
+                  : scaling >= 3                     ? "within it here"
+                                                     : "below it here");
     }
+    std::printf("Every figure depends on the machine: the cost of a system call, free cores, "
+                "the file system and other load (docs/benchmarks.md).\n");
   }
 
  private:
@@ -216,7 +218,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (t == seconds_per_call_.end() || b == seconds_per_call_.end()) return;
     const double ratio = t->second / b->second;
     std::printf("%-28s %6.3f  (target at most %.2f: %s)\n", label, ratio, target,
-                ratio <= target ? "met" : "missed");
+                ratio <= target ? "within it here" : "above it here");
   }
 
   // Stamps per second with 4 threads against 1; 0 when either is missing.

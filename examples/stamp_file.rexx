@@ -1,6 +1,7 @@
 /* Stamps a file with one date and time through the ZYLUTIL package.
-   Usage: regina stamp_file.rexx [file [day month year hour minute second]]
-          rexx stamp_file.rexx ...      (ooRexx)
+   Usage: regina ./stamp_file.rexx [file [day month year hour minute second]]
+          rexx ./stamp_file.rexx ...      (ooRexx)
+   (regina looks a bare program name up on PATH: give the ./.)
    Without a file it stamps a scratch file of its own; without a moment it
    uses 15 June 1999, 14:30:59.  Exits 0 when stamped, 1 when the system
    refused, 2 when the package cannot be loaded, 40 for an incorrect call. */
@@ -10,14 +11,13 @@ options NOEXT_COMMANDS_AS_FUNCS
 parse arg file day month year hour minute second
 if day = '' then parse value '15 6 1999 14 30 59' with day month year hour minute second
 
-/* RxFuncAdd answers 0 when it registered the name; Regina answers 10 when
-   the name was registered already, which serves as well.  Whether the name
-   is registered now is what counts. */
+/* RxFuncAdd answers 0 when it registered the name, and Regina 10 when the
+   name was registered already, which serves as well.  Anything else means
+   the module cannot be loaded: Regina answers 40, ooRexx 1.  (RxFuncQuery
+   cannot tell: ooRexx keeps a name it could not load registered.) */
 added = RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs')
-if RxFuncQuery('ZylLoadFuncs') \= 0 then signal not_loaded
-signal on syntax name not_loaded
+if wordpos(added, '0 10') = 0 then signal not_loaded
 call ZylLoadFuncs
-signal off syntax
 say 'ZYLUTIL' ZylVer() 'loaded'
 
 scratch = (file = '')
@@ -55,7 +55,7 @@ say 'The ZYLUTIL package cannot be loaded (RxFuncAdd answered' added').'
 if added = 60 then
   say "This is Regina's static rexx, which loads no packages: run regina instead."
 else do
-  say 'From a build tree:  LD_LIBRARY_PATH=BUILD_DIR' host 'stamp_file.rexx ...'
+  say 'From a build tree:  LD_LIBRARY_PATH=BUILD_DIR' host './stamp_file.rexx ...'
   say 'Installed:          sudo dpkg -i zylutil_*.deb, or cmake --install BUILD_DIR'
 end
 exit 2

@@ -63,6 +63,8 @@ for word in "$@"; do
     printf '%s\n' "$output" | sed "s|^|$host, no module: |"
     [ "$status" -eq 2 ] || fail "$host without the module exits $status, not 2"
     printf '%s\n' "$output" | grep -q 'LD_LIBRARY_PATH=' || fail "$host: no word on how to find it"
+    printf '%s\n' "$output" | grep -q 'cannot be loaded' || fail "$host: no word that it cannot load"
+    ! printf '%s\n' "$output" | grep -q -E 'Error 43' || fail "$host: error 43 without the module"
     [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host without the module created a file"
     if [ "$oorexx_prefix" ]; then
       run_example no stamp_file_oorexx.rex "${interpreter[@]}"
