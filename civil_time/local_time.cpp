@@ -16,10 +16,6 @@ std::int64_t AsIfUtc(const CivilTime &civil) {
          civil.minute * 60 + civil.second;
 }
 
-}  // namespace
-
-namespace {
-
 // Which zone the conversions were last made to follow.  glibc's localtime_r
 // reads its zone once and keeps it until something calls tzset, as the host's
 // own localtime does, so a program that has stamped with TZ set and then
