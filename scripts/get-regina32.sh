@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Gets Debian's i386 regina, a 32-bit host for the 32-bit module, once per
-# machine: the i386 architecture is added to dpkg if it is not there, the two
-# packages are downloaded and unpacked into a cache outside the work tree
+# machine: the i386 architecture is added to dpkg if it is not there, the
+# packages (regina, its library, and the terminal library its regutil needs)
+# are downloaded and unpacked into a cache outside the work tree
 # (they cannot be installed beside the 64-bit regina-rexx), and a command that
 # runs that regina with its own library is written beside them.  Prints that
 # command.  When the packages cannot be had it says why in one line on stderr
@@ -12,7 +13,9 @@ set -euo pipefail
 . "$(dirname "$0")/cache.sh"
 root="$zyl_cache/regina-i386"
 command="$root/bin/regina"
-if [ -x "$command" ] && zyl_cache_complete "$root"; then
+# A cache made before regutil's terminal library was part of it is made anew.
+if [ -x "$command" ] && zyl_cache_complete "$root" &&
+   compgen -G "$root/*lib/i386-linux-gnu/libtinfo.so.6" >/dev/null; then
   echo "$command"
   exit 0
 fi
@@ -34,7 +37,7 @@ if ! dpkg --print-foreign-architectures | grep -q -x i386; then
   "${sudo[@]}" dpkg --add-architecture i386 >>"$log" 2>&1 ||
     unavailable "dpkg --add-architecture i386 failed"
 fi
-packages=(regina-rexx:i386 libregina3:i386)
+packages=(regina-rexx:i386 libregina3:i386 libtinfo6:i386)
 if ! apt-cache show "${packages[@]}" >/dev/null 2>&1; then
   "${sudo[@]}" apt-get update -q >>"$log" 2>&1 || true
   apt-cache show "${packages[@]}" >/dev/null 2>&1 ||
@@ -52,16 +55,21 @@ for deb in "$work"/*.deb; do
 done
 cat >"$root.partial/bin/regina" <<'EOF'
 #!/bin/sh
-# Debian's i386 regina, unpacked beside this command, with its own library
-# found first.  Give the module's directory in LD_LIBRARY_PATH as usual.
+# Debian's i386 regina, unpacked beside this command, with its own libraries
+# found first: its library, the terminal library, and its regutil package
+# (regina looks for that in a directory this machine does not have).  Give
+# the module's directory in LD_LIBRARY_PATH as usual.
 root=$(cd "$(dirname "$0")/.." && pwd)
-LD_LIBRARY_PATH="$root/usr/lib/i386-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-  exec "$root/usr/bin/regina" "$@"
+own="$root/usr/lib/i386-linux-gnu:$root/lib/i386-linux-gnu"
+for addons in "$root"/usr/lib/i386-linux-gnu/regina-rexx/*/; do own="$own:$addons"; done
+LD_LIBRARY_PATH="$own${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" exec "$root/usr/bin/regina" "$@"
 EOF
 chmod +x "$root.partial/bin/regina"
-echo 'parse version v; say v' >"$work/version.rexx"
+printf '%s\n' 'parse version v' \
+  "if RxFuncAdd('SysFileTree', 'regutil', 'SysFileTree') \\= 0 then exit 3" 'say v' \
+  >"$work/version.rexx"
 version=$("$root.partial/bin/regina" "$work/version.rexx" 2>&1) ||
-  unavailable "the unpacked regina does not run: $version"
+  unavailable "the unpacked regina, or its regutil, does not run: $version"
 zyl_cache_publish "$root"
 echo "Unpacked $version (i386) into $root" >&2
 echo "$command"

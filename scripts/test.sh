@@ -30,9 +30,12 @@ jobs=$(nproc)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-test-XXXXXX")
 export TMPDIR=$scratch
 trap 'rm -rf "$scratch"' EXIT
+# The script's own output, for the word on an interruption, which may come
+# while a stage's output goes to its log.
+exec 9>&1
 interrupted() {
   trap '' INT TERM
-  echo "test.sh: interrupted"
+  echo "test.sh: interrupted" >&9
   kill -TERM 0 2>/dev/null  # every stage's processes: this script's group
   exit 130
 }
