@@ -73,7 +73,7 @@ record() {  # record STAGE STATUS
 
 # Adds one CTest log's counts to the totals, and names its skipped tests.
 count() {  # count STAGE LOG
-  local line total bad skips
+  local line total bad skips test
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$2" | tail -n 1)
   if [ -z "$line" ]; then
     failed=$((failed + 1))  # CTest never got to its summary
@@ -85,8 +85,8 @@ count() {  # count STAGE LOG
   passed=$((passed + total - bad - skips))
   failed=$((failed + bad))
   skipped=$((skipped + skips))
-  while IFS= read -r name; do
-    skipped_names+=("$1: $name")
+  while IFS= read -r test; do
+    skipped_names+=("$1: $test")
   done < <(sed -n -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$2")
 }
 
