@@ -7,30 +7,18 @@
 # Usage: check_example.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../scripts/oorexx-daemon.sh
-. "$here/../scripts/oorexx-daemon.sh"
-# shellcheck source=rexx/hosts.sh
-. "$here/rexx/hosts.sh"
-module_dir=$(cd "$1" && pwd)
+# shellcheck source=rexx/checks.sh
+. "$here/rexx/checks.sh"
+check_begin example-check "$1"
 shift
 examples="$here/../examples"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-example-check-XXXXXX")
-finish() {
-  oorexx_daemon_end
-  rm -rf "$scratch"
-}
-trap finish EXIT
-trap 'echo "check_example.sh: interrupted" >&2; exit 130' INT TERM
-failures=0
-fail() { echo "not ok $*"; failures=$((failures + 1)); }
 
 # run_example WITH_MODULE(yes|no) EXAMPLE INTERPRETER...: output in $output,
 # status in $status
 run_example() {
-  local with=$1 example=$examples/$2
+  local path example=$examples/$2
+  path=$(library_path "$1")
   shift 2
-  local path=${LD_LIBRARY_PATH:-}
-  [ "$with" = yes ] && path="$module_dir${path:+:$path}"
   status=0
   output=$(TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$path" "$@" "$example" </dev/null 2>&1) ||
     status=$?
@@ -44,19 +32,12 @@ stamped() {
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "$1 left its scratch file"
 }
 
-installed=$(ldconfig -p 2>/dev/null | grep -c -E 'lib(zylutil|ZYLUTIL)\.so' || true)
-export TZ=UTC0
 for word in "$@"; do
-  rexx_host "$word" || exit 2
+  check_host "$word" || continue
   host=$label
-  if [ "$oorexx_prefix" ] && ! oorexx_daemon_begin "$oorexx_prefix"; then
-    fail "$host: no rxapi daemon"
-    oorexx_daemon_end
-    continue
-  fi
   rm -rf "$scratch/tmp"
   mkdir -p "$scratch/tmp"
-  if [ "$installed" -gt 0 ]; then
+  if module_installed; then
     echo "skipped $host without the module: it is installed where the loader looks"
   else
     run_example no stamp_file.rexx "${interpreter[@]}"

@@ -6,23 +6,11 @@
 # Usage: check_readme.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../scripts/oorexx-daemon.sh
-. "$here/../scripts/oorexx-daemon.sh"
-# shellcheck source=rexx/hosts.sh
-. "$here/rexx/hosts.sh"
-module_dir=$(cd "$1" && pwd)
+# shellcheck source=rexx/checks.sh
+. "$here/rexx/checks.sh"
+check_begin readme-check "$1"
 shift
 readme="$here/../README.md"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-readme-check-XXXXXX")
-finish() {
-  oorexx_daemon_end
-  rm -rf "$scratch"
-}
-trap finish EXIT
-trap 'echo "check_readme.sh: interrupted" >&2; exit 130' INT TERM
-failures=0
-fail() { echo "not ok $*"; failures=$((failures + 1)); }
-export TZ=UTC0
 
 # The README's rexx block that begins with the comment naming PROGRAM.
 program() {
@@ -38,8 +26,8 @@ done
 
 # run NAME WITH_MODULE(yes|no): in a new empty directory; $output, $status
 run() {
-  local path=${LD_LIBRARY_PATH:-}
-  [ "$2" = yes ] && path="$module_dir${path:+:$path}"
+  local path
+  path=$(library_path "$2")
   rm -rf "$scratch/empty"
   mkdir "$scratch/empty"
   cp "$scratch/$1" "$scratch/empty/"
@@ -49,21 +37,15 @@ run() {
   printf '%s\n' "$output" | sed "s|^|$label, $1, module $2: |"
 }
 
-installed=$(ldconfig -p 2>/dev/null | grep -c -E 'lib(zylutil|ZYLUTIL)\.so' || true)
 for word in "$@"; do
-  rexx_host "$word" || exit 2
+  check_host "$word" || continue
   programs=(stamp.rexx)
   [ -z "$oorexx_prefix" ] || programs+=(first.rex)
-  if [ "$oorexx_prefix" ] && ! oorexx_daemon_begin "$oorexx_prefix"; then
-    fail "$label: no rxapi daemon"
-    oorexx_daemon_end
-    continue
-  fi
   for name in "${programs[@]}"; do
     run "$name" yes
     [ "$status" -eq 0 ] || fail "$label $name exits $status"
     [ "$output" = $'0\n1999-06-15 14:30:58' ] || fail "$label $name does not print 0 and the stamp"
-    if [ "$installed" -gt 0 ]; then
+    if module_installed; then
       echo "skipped $label $name without the module: it is installed where the loader looks"
       continue
     fi

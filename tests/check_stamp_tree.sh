@@ -7,32 +7,20 @@
 # Usage: check_stamp_tree.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../scripts/oorexx-daemon.sh
-. "$here/../scripts/oorexx-daemon.sh"
-# shellcheck source=rexx/hosts.sh
-. "$here/rexx/hosts.sh"
-module_dir=$(cd "$1" && pwd)
+# shellcheck source=rexx/checks.sh
+. "$here/rexx/checks.sh"
+check_begin tree-check "$1"
 shift
 example="$here/../examples/stamp_tree.rexx"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-tree-check-XXXXXX")
 tree="$scratch/tree"
-finish() {
-  chattr -i "$tree/sub/locked" 2>/dev/null
-  oorexx_daemon_end
-  rm -rf "$scratch"
-}
-trap finish EXIT
-trap 'echo "check_stamp_tree.sh: interrupted" >&2; exit 130' INT TERM
-failures=0
-fail() { echo "not ok $*"; failures=$((failures + 1)); }
-export TZ=UTC0
+check_cleanup() { chattr -i "$tree/sub/locked" 2>/dev/null; }
 
 # stamps: every file's last-write time, one line each, in name order.
 stamps() { find "$tree" -type f -printf '%P %TY-%Tm-%Td %TH:%TM:%.2TS\n' | sort; }
 # run WITH_MODULE(yes|no) ARGUMENTS...: output in $output, status in $status
 run() {
-  local path=${LD_LIBRARY_PATH:-}
-  [ "$1" = yes ] && path="$module_dir${path:+:$path}"
+  local path
+  path=$(library_path "$1")
   shift
   status=0
   output=$(LD_LIBRARY_PATH="$path" "${interpreter[@]}" "$example" "$@" </dev/null 2>&1) ||
@@ -41,12 +29,7 @@ run() {
 }
 
 for word in "$@"; do
-  rexx_host "$word" || exit 2
-  if [ "$oorexx_prefix" ] && ! oorexx_daemon_begin "$oorexx_prefix"; then
-    fail "$label: no rxapi daemon"
-    oorexx_daemon_end
-    continue
-  fi
+  check_host "$word" || continue
   chattr -i "$tree/sub/locked" 2>/dev/null
   rm -rf "$tree"
   mkdir -p "$tree/sub/deeper"
