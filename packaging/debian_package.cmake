@@ -12,7 +12,7 @@ if(GZIP)
   install(CODE "
     set(PROJECT_VERSION ${PROJECT_VERSION})
     set(ZYL_INSTALLED_LIBDIR \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-    set(ZYL_INSTALLED_DOCDIR \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/zylutil)
+    set(ZYL_INSTALLED_DOCDIR \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR})
     configure_file(${PROJECT_SOURCE_DIR}/packaging/zylutil.3.in
                    ${PROJECT_BINARY_DIR}/installed-man/zylutil.3 @ONLY)
     execute_process(COMMAND ${GZIP} -9 -n -f ${PROJECT_BINARY_DIR}/installed-man/zylutil.3
