@@ -1,6 +1,9 @@
 // What a stamp costs, side by side with what it cannot go below and with what
 // a REXX user would otherwise use, in one process over the same files.
-//   floor:    the four system calls any stamp needs (open, fstat, futimens, close)
+//   floor:    the four system calls any stamp needs (open, fstat, futimens,
+//             close), and the look at the zone in force that a stamp right in
+//             the local zone needs (with TZ unset a stat of /etc/localtime)
+//   zone:     that look alone
 //   zylutil:  ZYLSETFILETIMESTAMP of the built module, through the call form
 //   regutil:  SysSetFileDateTime of the package shipped with regina, likewise
 //   syscall:  one bare system call (getppid), which is what the machine
@@ -104,6 +107,7 @@ void Floor(benchmark::State &state) {
   const timespec times[2] = {{929457058, 0}, {929457058, 0}};
   std::size_t i = 0;
   for (auto _ : state) {
+    tzset();
     const int fd = open(FileFor(state, i++).path.c_str(), O_RDWR | O_CLOEXEC);
     struct stat status;
     if (fd < 0 || fstat(fd, &status) != 0 || futimens(fd, times) != 0) {
@@ -112,6 +116,10 @@ void Floor(benchmark::State &state) {
     close(fd);
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+void ZoneCheck(benchmark::State &state) {
+  for (auto _ : state) tzset();
 }
 
 void SystemCall(benchmark::State &state) {
@@ -188,6 +196,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-28s %6.3f us  (no target: the machine's own cost of entering the kernel)\n",
                   "one bare system call", bare->second / 1e3);
     }
+    const auto zone_check = seconds_per_call_.find("ZoneCheck");
+    if (zone_check != seconds_per_call_.end()) {
+      std::printf("%-28s %6.3f us  (no target: part of the floor; a stat with TZ unset)\n",
+                  "the zone check", zone_check->second / 1e3);
+    }
     AtMost("zylutil / floor", "Zylutil", "Floor", 1.15);
     AtMost("zylutil / regutil", "Zylutil", "Regutil", 0.60);
     AtMost("5 GiB file / 1-byte file", "ZylutilLargeFile", "Zylutil", 1.05);
@@ -256,6 +269,7 @@ int main(int argc, char **argv) {
   MakeFile(setup.large.path, off_t{5} << 30);
 
   benchmark::RegisterBenchmark("SystemCall", SystemCall);
+  benchmark::RegisterBenchmark("ZoneCheck", ZoneCheck);
   benchmark::RegisterBenchmark("Floor", Floor);
   benchmark::RegisterBenchmark("Zylutil", Zylutil);
   benchmark::RegisterBenchmark("Regutil", Regutil);

@@ -1,6 +1,5 @@
 #include "civil_time/local_time.h"
 
-#include <atomic>
 #include <cstdlib>
 
 static_assert(DaysFromCivil(1970, 1, 1) == 0, "the epoch is day 0");
@@ -16,37 +15,19 @@ std::int64_t AsIfUtc(const CivilTime &civil) {
          civil.minute * 60 + civil.second;
 }
 
-// Which zone the conversions were last made to follow.  glibc's localtime_r
-// reads its zone once and keeps it until something calls tzset, as the host's
-// own localtime does, so a program that has stamped with TZ set and then
-// removed TZ would otherwise get whatever zone the host last happened to
-// load.  This is the library's one writable global, process-wide like the
-// zone it stands for; a relaxed atomic, since each value only ever asks for
-// one more tzset than needed.
-enum ZoneFollowed : unsigned char {
-  kNothingYet,   // no stamp yet: the zone is read at the first one
-  kSystemZone,   // TZ was unset at every stamp: the zone read then stays
-  kTzFollowed,   // a stamp has followed TZ: every stamp reads the zone in force
-};
-std::atomic<unsigned char> zone_followed{kNothingYet};
-
 }  // namespace
 
 void FollowZoneInForce() {
-  // tzset returns at once when TZ is what it was.  With TZ unset it looks at
-  // /etc/localtime, a system call, which only a program that has set TZ at
-  // some stamp pays on every one.
-  unsigned char followed = zone_followed.load(std::memory_order_relaxed);
-  if (std::getenv("TZ") != nullptr) {
-    tzset();
-    if (followed != kTzFollowed) zone_followed.store(kTzFollowed, std::memory_order_relaxed);
-    return;
-  }
-  if (followed == kSystemZone) return;
+  // glibc's localtime_r reads its zone once and keeps it until something
+  // calls tzset, as the host's own localtime does: without this, a stamp
+  // would get whatever zone the host last happened to load.  tzset returns at
+  // once when TZ is set and what it was; with TZ unset it looks at whether
+  // /etc/localtime changed, one stat.
   tzset();
-  if (followed == kNothingYet) {
-    zone_followed.compare_exchange_strong(followed, kSystemZone, std::memory_order_relaxed);
-  }
+}
+
+void FollowZoneNamedByTz() {
+  if (std::getenv("TZ") != nullptr) tzset();
 }
 
 bool LocalCivilToUnix(const CivilTime &local, std::time_t *out) {

@@ -13,16 +13,19 @@
 static_assert(sizeof(std::time_t) == 8, "time_t must be 64 bits");
 
 // Makes the conversions below use the zone in force: the one TZ names, or
-// the system's (/etc/localtime) when TZ is unset.  With TZ unset in a program
-// whose stamps never saw it set, the system's zone is read at the first call
-// only: reading it again would look at /etc/localtime on every call.  TZ may
-// change only while no other thread is converting.
+// the system's (/etc/localtime) when TZ is unset, read again if it changed.
+// With TZ unset that check is a stat.  TZ may change only while no other
+// thread is converting.
 void FollowZoneInForce();
 
+// The same where it costs no system call, that is where TZ is set; with TZ
+// unset the zone read last stays.
+void FollowZoneNamedByTz();
+
 // The moment at which the local zone's clocks show exactly `local`.  Fails
-// when they never show it (a summer-time change or a change of zone moving
-// them forward over it).  The fields must already be a valid calendar date
-// and time of day.
+// when they never show it: a summer-time change or a change of zone moving
+// them forward over it, or fields that no clock shows (31 April, month 13,
+// hour 24).
 bool LocalCivilToUnix(const CivilTime &local, std::time_t *out);
 
 // What the local zone's clocks show at `moment`.

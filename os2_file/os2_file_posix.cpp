@@ -4,7 +4,6 @@
 // Every system call goes through posix_calls.h.
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -75,10 +74,13 @@ struct FileStatus {
   mode_t mode;
 };
 
-// Returns 0 or the errno of the call.
+// Returns 0 or the errno of the call.  Any answer but 0 is a failure: one that
+// is not -1, or -1 with no errno, says nothing of why, and is taken as an I/O
+// error rather than as a status that was never filled in.
 int StatxOf(int fd, FileStatus *out) {
   struct statx status;
-  if (posix::StatxOfDescriptor(fd, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return errno;
+  const int result = posix::StatxOfDescriptor(fd, STATX_BASIC_STATS | STATX_BTIME, &status);
+  if (result != 0) return result == -1 && errno != 0 ? errno : EIO;
   out->creation.reset();
   if ((status.stx_mask & STATX_BTIME) != 0) {
     out->creation = static_cast<std::time_t>(status.stx_btime.tv_sec);
@@ -140,19 +142,17 @@ struct ResolvedPair {
 
 // Interprets one date/time pair of a record sent to DosSetFileInfo.  The
 // search refuses any fields that no moment shows: a day, hour or minute past
-// its end (31 April, hour 24) rolls over into fields the clocks show instead.
-// Two checks come first.  The calendar arithmetic is written for months 1 to
-// 12 only.  And a second of 60 is a leap second: in a zone that counts them
-// the search would find it, but OS/2's stamps stop at :58 and a query never
-// gives one.
+// its end (31 April, hour 24) rolls over into fields the clocks show
+// instead, and so does month 0 or 13 to 15.  A second of 60 is checked
+// first: it is a leap second, which in a zone that counts them the search
+// would find, but OS/2's stamps stop at :58 and a query never gives one.
 ResolvedPair ResolvePair(const PackedPair &pair) {
   if (PackedWord(pair.date) == 0 && PackedWord(pair.time) == 0) {
     return ResolvedPair{true, timespec{0, UTIME_OMIT}};
   }
   const CivilTime local = UnpackCivil(pair.date, pair.time);
   std::time_t moment;
-  if (local.month < 1 || local.month > 12 || local.second > 59 ||
-      !LocalCivilToUnix(local, &moment)) {
+  if (local.second > 59 || !LocalCivilToUnix(local, &moment)) {
     return ResolvedPair{false, timespec{}};
   }
   return ResolvedPair{true, timespec{moment, 0}};
@@ -171,29 +171,37 @@ int OpenRetrying(const char *name, int flags) {
 // becoming ours, O_CLOEXEC keeps the descriptor out of child processes.
 constexpr int kOpenToStamp = O_RDWR | O_NOCTTY | O_CLOEXEC;
 
+// How long a lease wait sleeps between two tries: short at first, as most
+// holders let go at once, and never so long that a stamp lags far behind the
+// holder's letting go.
+constexpr long kFirstPauseNs = 1'000'000;
+constexpr long kLongestPauseNs = 50'000'000;
+
 // A leased file (a file server holding it for a client, say) answers an open
 // with O_NONBLOCK at once with EWOULDBLOCK, the break of the lease already
-// begun.  Only a regular file carries a lease, so only a regular file is
-// opened again without the flag, waiting as any other program's open would
-// until the holder lets go, which the kernel bounds by
-// /proc/sys/fs/lease-break-time.  The second open goes through the
-// descriptor's /proc link, so the name cannot meanwhile come to name a device
-// whose open would wait.
+// begun.  The open is tried again, at short intervals, until the holder lets
+// go, or the kernel takes the lease back itself once
+// /proc/sys/fs/lease-break-time has passed, which is as long as a blocking
+// open would wait.  Every try keeps O_NONBLOCK and opens the name itself, so
+// no device put in the file's place can make the call wait, and nothing but
+// what the name designates is opened.  The wait ends, refused, when the name
+// no longer names a regular file (only those carry leases), and on any
+// signal: nanosleep answers EINTR even under SA_RESTART, so the host's
+// handler for Ctrl-C gets its turn.  (A signal that lands during a try rather
+// than a sleep goes unseen until the next one.)
 int OpenWhenLeaseBroken(const char *name) {
-  const int path_fd = OpenRetrying(name, O_PATH | O_CLOEXEC);
-  if (path_fd < 0) return -1;
-  int fd = -1;
-  int error = EWOULDBLOCK;
-  struct stat status;
-  if (posix::Fstat(path_fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    char link[32];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", path_fd);
-    fd = OpenRetrying(link, kOpenToStamp);
-    error = errno;
+  timespec pause{0, kFirstPauseNs};
+  for (;;) {
+    struct stat status;
+    if (posix::Stat(name, &status) != 0 || !S_ISREG(status.st_mode) ||
+        posix::Sleep(&pause) != 0) {
+      errno = EWOULDBLOCK;
+      return -1;
+    }
+    const int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
+    if (fd >= 0 || errno != EWOULDBLOCK) return fd;
+    pause.tv_nsec = pause.tv_nsec * 2 < kLongestPauseNs ? pause.tv_nsec * 2 : kLongestPauseNs;
   }
-  posix::Close(path_fd);
-  errno = error;
-  return fd;
 }
 
 // O_NONBLOCK keeps the open of a device from waiting: a serial line's, for
@@ -213,9 +221,12 @@ APIRET QueryRecord(int fd, void *info) {
   if (StatxRefused(error)) error = FstatOf(fd, &status);
   if (error != 0) return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
 
+  // A stamp puts its own moment into every pair a query gives, so the query
+  // follows the zone only where that is free; the set pays the stat that
+  // the system's zone costs, once per stamp (see SetRecord).
+  FollowZoneNamedByTz();
   // A stamp usually carries one moment in all three pairs: each distinct one
   // is converted once, and its result copied to the pairs alike it.
-  FollowZoneInForce();
   const std::optional<std::time_t> moments[3] = {status.creation, status.access, status.write};
   PackedPair pairs[3];
   for (int i = 0; i < 3; ++i) {
@@ -246,6 +257,8 @@ APIRET SetRecord(int fd, void *info) {
   // nothing.  The attribute is checked against what a query can give, never
   // against the file (see os2_file.h).
   if ((record.attrFile & ~FILE_READONLY) != 0) return ERROR_INVALID_PARAMETER;
+  // The zone in force now, whatever the host loaded since the last stamp: TZ
+  // set, removed or changed, or /etc/localtime replaced.
   FollowZoneInForce();
   const PackedPair pairs[3] = {{record.fdateCreation, record.ftimeCreation},
                                {record.fdateLastAccess, record.ftimeLastAccess},

@@ -13,10 +13,13 @@
 namespace posix {
 
 int Open(const char *path, int flags);
+int Stat(const char *path, struct stat *out);
 int StatxOfDescriptor(int fd, unsigned int mask, struct statx *out);
 int Fstat(int fd, struct stat *out);
 int Futimens(int fd, const timespec times[2]);
 int Close(int fd);
+// One sleep, never made again after a signal: EINTR tells that one came.
+int Sleep(const timespec *duration);
 
 }  // namespace posix
 

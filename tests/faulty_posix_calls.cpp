@@ -10,11 +10,17 @@ namespace {
 
 FaultyPosixCalls faults;
 
-// Whether this call is one of those told to fail; errno is then set.
-bool Fails(PosixFault &fault) {
+// Whether this call is one of those told to fail; errno is then set, and
+// `*result` what the call answers.
+bool Fails(PosixFault &fault, int *result) {
+  if (fault.after > 0) {
+    --fault.after;
+    return false;
+  }
   if (fault.times == 0) return false;
   --fault.times;
   errno = fault.error;
+  *result = fault.result;
   return true;
 }
 
@@ -30,28 +36,45 @@ FaultyPosixCalls &PosixFaults() { return faults; }
 namespace posix {
 
 int Open(const char *path, int flags) {
-  faults.calls.push_back(PosixCallLog{"open", path, flags});
-  return Fails(faults.open) ? -1 : open(path, flags);
+  faults.calls.push_back(PosixCallLog{"open", path, flags, 0});
+  int result;
+  return Fails(faults.open, &result) ? result : open(path, flags);
+}
+
+int Stat(const char *path, struct stat *out) {
+  faults.calls.push_back(PosixCallLog{"stat", path, 0, 0});
+  int result;
+  return Fails(faults.stat, &result) ? result : stat(path, out);
 }
 
 int StatxOfDescriptor(int fd, unsigned int mask, struct statx *out) {
-  faults.calls.push_back(PosixCallLog{"statx", "", 0});
-  return Fails(faults.statx) ? -1 : statx(fd, "", AT_EMPTY_PATH, mask, out);
+  faults.calls.push_back(PosixCallLog{"statx", "", 0, 0});
+  int result;
+  return Fails(faults.statx, &result) ? result : statx(fd, "", AT_EMPTY_PATH, mask, out);
 }
 
 int Fstat(int fd, struct stat *out) {
-  faults.calls.push_back(PosixCallLog{"fstat", "", 0});
-  return Fails(faults.fstat) ? -1 : fstat(fd, out);
+  faults.calls.push_back(PosixCallLog{"fstat", "", 0, 0});
+  int result;
+  return Fails(faults.fstat, &result) ? result : fstat(fd, out);
 }
 
 int Futimens(int fd, const timespec times[2]) {
-  faults.calls.push_back(PosixCallLog{"futimens", "", 0});
-  return Fails(faults.futimens) ? -1 : futimens(fd, times);
+  faults.calls.push_back(PosixCallLog{"futimens", "", 0, 0});
+  int result;
+  return Fails(faults.futimens, &result) ? result : futimens(fd, times);
 }
 
 int Close(int fd) {
-  faults.calls.push_back(PosixCallLog{"close", "", 0});
-  return Fails(faults.close) ? -1 : close(fd);
+  faults.calls.push_back(PosixCallLog{"close", "", 0, 0});
+  int result;
+  return Fails(faults.close, &result) ? result : close(fd);
+}
+
+int Sleep(const timespec *duration) {
+  faults.calls.push_back(PosixCallLog{"sleep", "", 0, duration->tv_nsec});
+  int result;
+  return Fails(faults.sleep, &result) ? result : 0;
 }
 
 }  // namespace posix

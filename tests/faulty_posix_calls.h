@@ -1,6 +1,7 @@
 // A stand-in for the system calls under the file layer: each call is made
 // for real and logged, unless the test has told that call to fail, as a
-// signal, a sandbox or an odd file system can make it fail.
+// signal, a sandbox or an odd file system can make it fail.  A sleep is only
+// logged, so that a test of a wait takes no time.
 #ifndef ZYLUTIL_TESTS_FAULTY_POSIX_CALLS_H
 #define ZYLUTIL_TESTS_FAULTY_POSIX_CALLS_H
 
@@ -8,18 +9,21 @@
 #include <vector>
 
 struct PosixFault {
-  int times = 0;  // how many of the next calls fail
-  int error = 0;  // with this errno
+  int times = 0;    // how many calls fail
+  int error = 0;    // with this errno
+  int result = -1;  // answering this
+  int after = 0;    // once this many have succeeded
 };
 
 struct PosixCallLog {
-  std::string name;  // open, statx, fstat, futimens, close
-  std::string path;  // open
+  std::string name;  // open, stat, statx, fstat, futimens, close, sleep
+  std::string path;  // open, stat
   int flags = 0;     // open
+  long nanoseconds = 0;  // sleep
 };
 
 struct FaultyPosixCalls {
-  PosixFault open, statx, fstat, futimens, close;
+  PosixFault open, stat, statx, fstat, futimens, close, sleep;
   std::vector<PosixCallLog> calls;
 };
 

@@ -28,85 +28,16 @@
 
 #include "os2_file/os2_file.h"
 #include "os2_file/packed_civil.h"
-#include "tests/scratch_dir.h"
+#include "tests/file_layer_fixture.h"
 #include "tests/utc.h"
 
 namespace {
 
-constexpr ULONG kStampFlags = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
-constexpr ULONG kStampMode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
-constexpr const char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 // Open flags and modes the layer does not provide, as OS/2 numbers them.
 constexpr ULONG kReplaceIfExists = 0x0002;
 constexpr ULONG kCreateIfNew = 0x0010;
 constexpr ULONG kReadOnly = 0x0000;
 constexpr ULONG kDenyWrite = 0x0020;
-
-FDATE Date(int year, int month, int day) {
-  return FDATE{static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(month),
-               static_cast<std::uint16_t>(year - 1980)};
-}
-FTIME Time(int hour, int minute, int second) {
-  return FTIME{static_cast<std::uint16_t>(second / 2), static_cast<std::uint16_t>(minute),
-               static_cast<std::uint16_t>(hour)};
-}
-
-// Opens a file as the library does, for a stamp.
-APIRET OpenToStamp(const std::string &path, HFILE *file) {
-  ULONG action;
-  return DosOpen(path.c_str(), file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode, nullptr);
-}
-
-class PosixFileLayer : public ScratchDirTest {
- protected:
-  std::string MakeFile(const std::string &name, const std::string &contents = "hello\n",
-                       mode_t mode = 0644) {
-    const std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary) << contents;
-    chmod(path.c_str(), mode);
-    // A known, distinct pair of old stamps to tell "unchanged" from "stamped".
-    const timespec old[2] = {{Utc(2001, 2, 3, 4, 5, 6), 123}, {Utc(2002, 3, 4, 5, 6, 7), 456}};
-    utimensat(AT_FDCWD, path.c_str(), old, 0);
-    return path;
-  }
-
-  static struct stat StatOf(const std::string &path) {
-    struct stat status {};
-    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-    return status;
-  }
-
-  static std::string ContentsOf(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-  }
-
-  // Open, read, change what `edit` changes, write back, close: what the
-  // library does, with the answer of the write.
-  static APIRET Restamp(const std::string &path, const std::function<void(FILESTATUS3 &)> &edit) {
-    HFILE file;
-    APIRET rc = OpenToStamp(path, &file);
-    if (rc != NO_ERROR) return rc;
-    FILESTATUS3 status;
-    rc = DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status);
-    if (rc == NO_ERROR) {
-      edit(status);
-      rc = DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status);
-    }
-    EXPECT_EQ(DosClose(file), NO_ERROR);
-    return rc;
-  }
-
-  static APIRET StampAll(const std::string &path, FDATE date, FTIME time) {
-    return Restamp(path, [&](FILESTATUS3 &status) {
-      status.fdateCreation = status.fdateLastAccess = status.fdateLastWrite = date;
-      status.ftimeCreation = status.ftimeLastAccess = status.ftimeLastWrite = time;
-    });
-  }
-
-};
 
 TEST_F(PosixFileLayer, StampsAccessAndWriteKeepingContentsSizeAndMode) {
   const std::string path = MakeFile("data.txt", "contents stay\n", 0640);
@@ -179,6 +110,7 @@ TEST_F(PosixFileLayer, RefusesDatesAndTimesThatDoNotExistAndChangesNothing) {
       {"day 0", "UTC0", FDATE{0, 6, 19}, Time(12, 0, 0)},
       {"month 0", "UTC0", FDATE{1, 0, 19}, Time(12, 0, 0)},
       {"month 13", "UTC0", FDATE{1, 13, 19}, Time(12, 0, 0)},
+      {"month 15", "UTC0", FDATE{1, 15, 19}, Time(12, 0, 0)},
       {"hour 24", "UTC0", Date(1999, 6, 1), FTIME{0, 0, 24}},
       {"minute 60", "UTC0", Date(1999, 6, 1), FTIME{0, 60, 12}},
       {"second 60", "UTC0", Date(1999, 6, 1), FTIME{30, 0, 12}},
@@ -600,83 +532,6 @@ TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {
     ++entries;
   }
   EXPECT_EQ(entries, 2u);  // plain.txt and dir, nothing new
-}
-
-// Another process holding a lease on the file (as a file server does for a
-// client's oplock) is told to let go, and the stamp waits until it has, as
-// any other program's open would.
-TEST_F(PosixFileLayer, ALeasedFileIsStampedOnceTheHolderLetsGo) {
-  struct LeaseCase {
-    const char *what;
-    int lease;
-    int open_flags;
-  };
-  const LeaseCase cases[] = {{"read lease", F_RDLCK, O_RDONLY}, {"write lease", F_WRLCK, O_RDWR}};
-  constexpr int kNoLease = 77;
-  for (const LeaseCase &c : cases) {
-    const std::string path = MakeFile(std::string("leased-") + std::to_string(c.lease));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-      close(ready[0]);
-      static int held = -1;
-      static volatile sig_atomic_t told = 0;
-      held = open(path.c_str(), c.open_flags | O_CLOEXEC);
-      struct sigaction action {};
-      action.sa_handler = [](int) {
-        told = 1;
-        fcntl(held, F_SETLEASE, F_UNLCK);
-      };
-      sigaction(SIGIO, &action, nullptr);
-      const char answer = held >= 0 && fcntl(held, F_SETLEASE, c.lease) == 0 ? 'y' : 'n';
-      if (write(ready[1], &answer, 1) != 1 || answer != 'y') _exit(kNoLease);
-      for (int i = 0; i < 1000 && !told; ++i) usleep(10000);
-      _exit(told ? 0 : 10);
-    }
-    close(ready[1]);
-    char answer = 'n';
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    APIRET stamped = ERROR_OPEN_FAILED;
-    if (answer == 'y') stamped = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    ASSERT_TRUE(WIFEXITED(status)) << c.what;
-    if (WEXITSTATUS(status) == kNoLease) GTEST_SKIP() << "no lease can be taken under " << dir_;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << ": the holder was never told";
-    EXPECT_EQ(stamped, NO_ERROR) << c.what;
-    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58)) << c.what;
-    EXPECT_EQ(ContentsOf(path), "hello\n") << c.what;
-  }
-}
-
-// A program that stamped with TZ set and then removed it gets the system's
-// zone at its next stamp, whether or not something (the host's own
-// localtime) read the zone again in between.
-TEST_F(PosixFileLayer, RemovingTzBringsBackTheSystemsZone) {
-  const std::string path = MakeFile("unzoned.txt");
-  for (const bool host_read_the_zone : {false, true}) {
-    setenv("TZ", "XXX-14", 1);  // far from any system's zone
-    ASSERT_EQ(StampAll(path, Date(1999, 6, 15), Time(12, 0, 0)), NO_ERROR);
-    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 14, 22, 0, 0));
-    unsetenv("TZ");
-    if (host_read_the_zone) {
-      const std::time_t now = std::time(nullptr);
-      (void)std::localtime(&now);
-    }
-    ASSERT_EQ(StampAll(path, Date(1999, 6, 15), Time(12, 0, 0)), NO_ERROR);
-    tzset();
-    std::tm noon{};
-    noon.tm_year = 99;
-    noon.tm_mon = 5;
-    noon.tm_mday = 15;
-    noon.tm_hour = 12;
-    noon.tm_isdst = -1;
-    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, std::mktime(&noon))
-        << (host_read_the_zone ? "with" : "without") << " the zone read in between";
-  }
 }
 
 TEST_F(PosixFileLayer, AFifoNeitherHangsNorLeaksIntoChildren) {

@@ -1,0 +1,91 @@
+// The real file layer on real files in a scratch directory: files with known
+// old stamps, and a stamp made as the library makes it.
+#ifndef ZYLUTIL_TESTS_FILE_LAYER_FIXTURE_H
+#define ZYLUTIL_TESTS_FILE_LAYER_FIXTURE_H
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "os2_file/os2_file.h"
+#include "os2_file/packed_civil.h"
+#include "tests/scratch_dir.h"
+#include "tests/utc.h"
+
+constexpr ULONG kStampFlags = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
+constexpr ULONG kStampMode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
+constexpr const char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+inline FDATE Date(int year, int month, int day) {
+  return FDATE{static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(month),
+               static_cast<std::uint16_t>(year - 1980)};
+}
+inline FTIME Time(int hour, int minute, int second) {
+  return FTIME{static_cast<std::uint16_t>(second / 2), static_cast<std::uint16_t>(minute),
+               static_cast<std::uint16_t>(hour)};
+}
+
+// Opens a file as the library does, for a stamp.
+inline APIRET OpenToStamp(const std::string &path, HFILE *file) {
+  ULONG action;
+  return DosOpen(path.c_str(), file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode, nullptr);
+}
+
+class PosixFileLayer : public ScratchDirTest {
+ protected:
+  std::string MakeFile(const std::string &name, const std::string &contents = "hello\n",
+                       mode_t mode = 0644) {
+    const std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << contents;
+    chmod(path.c_str(), mode);
+    // A known, distinct pair of old stamps to tell "unchanged" from "stamped".
+    const timespec old[2] = {{Utc(2001, 2, 3, 4, 5, 6), 123}, {Utc(2002, 3, 4, 5, 6, 7), 456}};
+    utimensat(AT_FDCWD, path.c_str(), old, 0);
+    return path;
+  }
+
+  static struct stat StatOf(const std::string &path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status;
+  }
+
+  static std::string ContentsOf(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+  }
+
+  // Open, read, change what `edit` changes, write back, close: what the
+  // library does, with the answer of the write.
+  static APIRET Restamp(const std::string &path, const std::function<void(FILESTATUS3 &)> &edit) {
+    HFILE file;
+    APIRET rc = OpenToStamp(path, &file);
+    if (rc != NO_ERROR) return rc;
+    FILESTATUS3 status;
+    rc = DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status);
+    if (rc == NO_ERROR) {
+      edit(status);
+      rc = DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status);
+    }
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    return rc;
+  }
+
+  static APIRET StampAll(const std::string &path, FDATE date, FTIME time) {
+    return Restamp(path, [&](FILESTATUS3 &status) {
+      status.fdateCreation = status.fdateLastAccess = status.fdateLastWrite = date;
+      status.ftimeCreation = status.ftimeLastAccess = status.ftimeLastWrite = time;
+    });
+  }
+};
+
+#endif  // ZYLUTIL_TESTS_FILE_LAYER_FIXTURE_H
