@@ -22,8 +22,11 @@ struct CivilTime {
 // Days from 1970-01-01 to the given date of the proleptic Gregorian calendar.
 // The year is counted from March, so that the leap day falls last and the
 // months before it have a fixed pattern of lengths; 400-year eras then repeat
-// exactly, 146097 days each.  The month must lie from 1 to 12; a day past
-// its month's end counts on into the next.
+// exactly, 146097 days each.  The ranges noted hold for real dates.  The sum
+// is linear in the day, so a day past its month's end (up to 31) counts on
+// into the next month, past those ranges.  Months outside 1 to 12 give some
+// count, and no index is ever taken: callers that accept such fields compare
+// what a moment shows with what was asked.
 constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   year -= month <= 2 ? 1 : 0;
   const std::int64_t era = (year >= 0 ? year : year - 399) / 400;

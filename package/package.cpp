@@ -12,7 +12,6 @@ RexxULong ZYL_APIENTRY ZylVer(const char * /*called_name*/, RexxULong /*arg_coun
 RexxULong ZYL_APIENTRY ZylLoadFuncs(const char * /*called_name*/, RexxULong /*arg_count*/,
                                     RXSTRING * /*args*/, const char * /*queue_name*/,
                                     RXSTRING *result) {
-  result->strlength = 0;
   // Without the host's interface there is nothing to register with.
   if (RexxRegisterFunctionDll != nullptr) {
     for (const char *name : FunctionNameTable) {

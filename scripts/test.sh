@@ -33,30 +33,50 @@ trap 'rm -rf "$scratch"' EXIT
 # The script's own output, for the word on an interruption, which may come
 # while a stage's output goes to its log.
 exec 9>&1
+# Each stage runs in a process group of its own, which an interruption stops
+# whole; whatever started this script is left alone.
+set -m
+stage_pid=""
 interrupted() {
   trap '' INT TERM
   echo "test.sh: interrupted" >&9
-  kill -TERM 0 2>/dev/null  # every stage's processes: this script's group
+  if [ -n "$stage_pid" ]; then
+    kill -TERM -- "-$stage_pid" 2>/dev/null
+    # A moment for the stage's own traps to clear up, then nothing is left.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      kill -0 -- "-$stage_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL -- "-$stage_pid" 2>/dev/null
+  fi
   exit 130
 }
 trap interrupted INT TERM
-# Runs a command so that a signal reaches this script at once, not only when
-# the command has ended.
+# Runs a command as a stage, so that a signal reaches this script at once,
+# not only when the command has ended.
 at_once() {
   "$@" &
-  wait $!
+  stage_pid=$!
+  local status=0
+  wait "$stage_pid" || status=$?
+  stage_pid=""
+  return "$status"
 }
 
 echo "=== installing what is missing"
 at_once bash "$root/scripts/install-deps.sh" || exit 1
 # Without the 32-bit host the 32-bit stage runs its unit tests alone;
 # get-regina32.sh has said why in one line.
-regina32=$(at_once bash "$root/scripts/get-regina32.sh") || regina32=""
+regina32=""
+if at_once bash "$root/scripts/get-regina32.sh" >"$scratch/regina32"; then
+  regina32=$(cat "$scratch/regina32")
+fi
 
 if [ -z "${ZYL_OOREXX:-}" ]; then
   tarball=${ZYL_OOREXX_TARBALL:-$(ls "$root"/../shared/hosts/oorexx-*-src.tar.gz 2>/dev/null | head -n 1)}
   if [ -n "$tarball" ]; then
-    ZYL_OOREXX=$(at_once bash "$root/scripts/build-oorexx.sh" "$tarball") || exit 1
+    at_once bash "$root/scripts/build-oorexx.sh" "$tarball" >"$scratch/oorexx" || exit 1
+    ZYL_OOREXX=$(cat "$scratch/oorexx")
     export ZYL_OOREXX
   fi
 fi

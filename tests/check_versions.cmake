@@ -1,0 +1,17 @@
+# The two files that write the version by hand, the module definition and
+# Debian's changelog, say the project's version.
+# Run as: cmake -DVERSION=... -DDEF=... -DCHANGELOG=... -P check_versions.cmake
+set(failures "")
+file(STRINGS ${DEF} description REGEX "^DESCRIPTION")
+if(NOT description MATCHES "'[^']* ${VERSION}'$")
+  list(APPEND failures "the module definition's '${description}' does not end with version ${VERSION}")
+endif()
+file(STRINGS ${CHANGELOG} top LIMIT_COUNT 1)
+if(NOT top MATCHES "^zylutil \\(${VERSION}\\) ")
+  list(APPEND failures "Debian's changelog begins '${top}', not with version ${VERSION}")
+endif()
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "versions written by hand:\n  ${text}")
+endif()
+message(STATUS "the module definition and Debian's changelog say ${VERSION}")
