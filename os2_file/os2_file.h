@@ -26,17 +26,18 @@ typedef ULONG HFILE;
 typedef std::uint32_t ULONG32;
 struct EAOP2;  // extended attributes: never passed, so never laid out here
 
-// The packed 16-bit date and time of the file system: day in the low bits,
-// years counted from 1980, seconds in units of two.
+// The packed 16-bit date and time of the file system, each one word:
+//   FDATE: day in bits 0-4, month in 5-8, years since 1980 in 9-15;
+//   FTIME: seconds in units of two in bits 0-4, minutes in 5-10, hours in 11-15.
+// OS/2 declares the fields as bit-fields, which its compilers fill from the
+// low bit; a big-endian target's compiler fills them from the high bit, so
+// here the word is built with shifts and masks (os2_file/packed_civil.h),
+// the same word on every architecture.
 struct FDATE {
-  std::uint16_t day : 5;
-  std::uint16_t month : 4;
-  std::uint16_t year : 7;
+  std::uint16_t word;
 };
 struct FTIME {
-  std::uint16_t twosecs : 5;
-  std::uint16_t minutes : 6;
-  std::uint16_t hours : 5;
+  std::uint16_t word;
 };
 
 // Information level FIL_STANDARD, 24 bytes on every build.

@@ -24,12 +24,12 @@ constexpr ULONG kStampMode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
 constexpr const char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 inline FDATE Date(int year, int month, int day) {
-  return FDATE{static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(month),
-               static_cast<std::uint16_t>(year - 1980)};
+  return PackFDate(static_cast<unsigned>(day), static_cast<unsigned>(month),
+                   static_cast<unsigned>(year - 1980));
 }
 inline FTIME Time(int hour, int minute, int second) {
-  return FTIME{static_cast<std::uint16_t>(second / 2), static_cast<std::uint16_t>(minute),
-               static_cast<std::uint16_t>(hour)};
+  return PackFTime(static_cast<unsigned>(second / 2), static_cast<unsigned>(minute),
+                   static_cast<unsigned>(hour));
 }
 
 // Opens a file as the library does, for a stamp.

@@ -107,18 +107,18 @@ TEST_F(PosixFileLayer, RefusesDatesAndTimesThatDoNotExistAndChangesNothing) {
       {"29 February 1999", "UTC0", Date(1999, 2, 29), Time(12, 0, 0)},
       {"30 February 2000", "UTC0", Date(2000, 2, 30), Time(12, 0, 0)},
       {"31 April", "UTC0", Date(1999, 4, 31), Time(12, 0, 0)},
-      {"day 0", "UTC0", FDATE{0, 6, 19}, Time(12, 0, 0)},
-      {"month 0", "UTC0", FDATE{1, 0, 19}, Time(12, 0, 0)},
-      {"month 13", "UTC0", FDATE{1, 13, 19}, Time(12, 0, 0)},
-      {"month 15", "UTC0", FDATE{1, 15, 19}, Time(12, 0, 0)},
-      {"hour 24", "UTC0", Date(1999, 6, 1), FTIME{0, 0, 24}},
-      {"minute 60", "UTC0", Date(1999, 6, 1), FTIME{0, 60, 12}},
-      {"second 60", "UTC0", Date(1999, 6, 1), FTIME{30, 0, 12}},
-      {"zero date words with a time", "UTC0", FDATE{0, 0, 0}, Time(12, 0, 0)},
+      {"day 0", "UTC0", PackFDate(0, 6, 19), Time(12, 0, 0)},
+      {"month 0", "UTC0", PackFDate(1, 0, 19), Time(12, 0, 0)},
+      {"month 13", "UTC0", PackFDate(1, 13, 19), Time(12, 0, 0)},
+      {"month 15", "UTC0", PackFDate(1, 15, 19), Time(12, 0, 0)},
+      {"hour 24", "UTC0", Date(1999, 6, 1), PackFTime(0, 0, 24)},
+      {"minute 60", "UTC0", Date(1999, 6, 1), PackFTime(0, 60, 12)},
+      {"second 60", "UTC0", Date(1999, 6, 1), PackFTime(30, 0, 12)},
+      {"zero date words with a time", "UTC0", PackFDate(0, 0, 0), Time(12, 0, 0)},
       {"skipped by summer time", kCentralEurope, Date(1999, 3, 28), Time(2, 30, 0)},
       // A leap second that the zone shows as 23:59:60.
       {"second 60 where the zone counts leap seconds", "right/UTC", Date(1998, 12, 31),
-       FTIME{30, 59, 23}},
+       PackFTime(30, 59, 23)},
   };
   const std::string path = MakeFile("bad.txt");
   const struct stat before = StatOf(path);

@@ -14,10 +14,10 @@ using Kinds = std::vector<Os2Call::Kind>;
 FILESTATUS3 RecordOnDisk() {
   FILESTATUS3 record;
   std::memset(&record, 0, sizeof record);
-  record.fdateCreation = FDATE{3, 4, 5};
-  record.ftimeCreation = FTIME{6, 7, 8};
-  record.fdateLastAccess = FDATE{9, 10, 11};
-  record.fdateLastWrite = FDATE{12, 11, 13};
+  record.fdateCreation = PackFDate(3, 4, 5);
+  record.ftimeCreation = PackFTime(6, 7, 8);
+  record.fdateLastAccess = PackFDate(9, 10, 11);
+  record.fdateLastWrite = PackFDate(12, 11, 13);
   record.cbFile = 0xFFFFFFFF;
   record.cbFileAlloc = 0x12345678;
   record.attrFile = FILE_READONLY;
