@@ -55,6 +55,11 @@ date and time with one moment, for Regina and ooRexx programs; ZylLoadFuncs,
 ZylDropFuncs and ZylVer manage the package.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build's package is for the architecture it was built for; any
+# other build's is dpkg's own.
+if(ZYL_DEBIAN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ZYL_DEBIAN_ARCH})
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 # The newest C library symbol the module takes is GLIBC_2.33 (fstat).

@@ -10,6 +10,7 @@ packages=(
   libregina3                                # regutil, to measure against
   clang libclang-rt-dev                     # libFuzzer, the runtime of the installed clang
   g++-multilib                              # the 32-bit build
+  qemu-user                                 # the s390x and arm64 builds' tests
   libncurses-dev                            # building ooRexx, the second host, from source
   lintian                                   # Debian's own check of the package
 )
@@ -29,4 +30,6 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+# Never at the cost of a package already installed: where one would have to
+# go, nothing is installed, and apt's own words say which.
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-remove "${missing[@]}"

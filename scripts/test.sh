@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in stages: the 32-bit build's unit tests, and
-# its REXX tests under Debian's i386 regina (fetched once by
-# get-regina32.sh); the whole suite under AddressSanitizer and
+# its REXX tests under Debian's i386 regina; the builds for s390x (big-endian)
+# and arm64 by Debian's cross compilers, their unit tests and REXX tests
+# under qemu-user, with Debian's regina of each (all fetched once by
+# foreign-host.sh); the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; both fuzz targets for a bounded time
 # (ZYL_FUZZ_SECONDS each, default 60); and last the whole suite on the plain
 # build, in build-test/, with the Debian package installed and removed again
@@ -66,11 +68,28 @@ at_once() {
 echo "=== installing what is missing"
 at_once bash "$root/scripts/install-deps.sh" || exit 1
 # Without the 32-bit host the 32-bit stage runs its unit tests alone;
-# get-regina32.sh has said why in one line.
+# foreign-host.sh has said why in one line.
 regina32=""
-if at_once bash "$root/scripts/get-regina32.sh" >"$scratch/regina32"; then
+if at_once bash "$root/scripts/foreign-host.sh" i386 >"$scratch/regina32"; then
   regina32=$(cat "$scratch/regina32")
 fi
+# Each emulated architecture needs its compiler and its regina, or its stage
+# is skipped with foreign-host.sh's reason.
+emulated=(s390x arm64)
+declare -A cross_options cross_why
+for arch in "${emulated[@]}"; do
+  if at_once bash "$root/scripts/foreign-host.sh" --compiler "$arch" >"$scratch/compiler-$arch" \
+       2>"$scratch/why-$arch" &&
+     at_once bash "$root/scripts/foreign-host.sh" "$arch" >"$scratch/regina-$arch" \
+       2>>"$scratch/why-$arch"; then
+    cross_options[$arch]="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/$arch.cmake
+-DCMAKE_CXX_COMPILER=$(cat "$scratch/compiler-$arch")
+-DZYL_REGINA=$(cat "$scratch/regina-$arch")"
+  else
+    cross_why[$arch]=$(grep -v '^Unpacked' "$scratch/why-$arch" | tail -n 1)
+    echo "${cross_why[$arch]}"
+  fi
+done
 
 if [ -z "${ZYL_OOREXX:-}" ]; then
   tarball=${ZYL_OOREXX_TARBALL:-$(ls "$root"/../shared/hosts/oorexx-*-src.tar.gz 2>/dev/null | head -n 1)}
@@ -149,6 +168,18 @@ else
 fi
 suite "32-bit x86" "$root/build-m32" -DCMAKE_CXX_FLAGS=-m32 -DZYL_GTEST_FROM_SOURCE=ON \
   "${m32_rexx[@]}" -DZYL_BUILD_BENCHMARKS=OFF
+# The same sources on a big-endian machine and on ARM, under emulation.
+for arch in "${emulated[@]}"; do
+  if [ -n "${cross_options[$arch]:-}" ]; then
+    mapfile -t options <<<"${cross_options[$arch]}"
+    suite "$arch under qemu" "$root/build-$arch" "${options[@]}" -DZYL_GTEST_FROM_SOURCE=ON \
+      -DZYL_BUILD_BENCHMARKS=OFF
+  else
+    summary+=("$arch under qemu: skipped")
+    skipped=$((skipped + 1))
+    skipped_names+=("$arch under qemu: the whole stage (${cross_why[$arch]})")
+  fi
+done
 suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
 
 echo "=== fuzzing"
@@ -169,6 +200,9 @@ if [ -n "$regina32" ]; then
 else
   hosts="$hosts; 32-bit regina not available: the 32-bit REXX tests skipped"
 fi
+for arch in "${emulated[@]}"; do
+  [ -z "${cross_options[$arch]:-}" ] || hosts="$hosts; the $arch module under the $arch regina"
+done
 echo
 echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g'); $hosts"
 for name in "${skipped_names[@]}"; do echo "skipped: $name"; done

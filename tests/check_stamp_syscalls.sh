@@ -4,8 +4,13 @@
 # system's zone file changed, so that each stamp is made in the zone in force.
 # Anything more is a cost on every call, so it shows here rather than only as
 # a slower benchmark.
-# Usage: check_stamp_syscalls.sh DRIVER
+# The calls are traced by strace, or for a driver of another architecture by
+# the emulator that runs it (qemu-user's -strace), which sees the same calls.
+# Usage: check_stamp_syscalls.sh DRIVER [EMULATOR...]
 set -euo pipefail
+driver=$1
+shift
+emulator=("$@")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-trace-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 trap 'echo "check_stamp_syscalls.sh: interrupted" >&2; exit 130' INT TERM
@@ -19,7 +24,13 @@ for zone in unset Europe/Berlin; do
     tz=(env "TZ=$zone")
     expected="openat statx utimensat close "
   fi
-  "${tz[@]}" strace -qq -o "$scratch/trace" "$1" "$scratch/file"
+  if [ ${#emulator[@]} -eq 0 ]; then
+    "${tz[@]}" strace -qq -o "$scratch/trace" "$driver" "$scratch/file"
+  else
+    # Each line begins with the process's number.
+    "${tz[@]}" "${emulator[@]}" -strace "$driver" "$scratch/file" 2>"$scratch/qemu-trace"
+    sed -E 's/^[0-9]+ //' "$scratch/qemu-trace" >"$scratch/trace"
+  fi
   # Whichever stat the C library makes of the zone file is the zone check.
   calls=$(sed -n '/^getppid(/,/^getppid(/p' "$scratch/trace" | sed '1d;$d' |
           sed -E 's|.*"/etc/localtime".*|zone-check|; s/\(.*//' | tr '\n' ' ')

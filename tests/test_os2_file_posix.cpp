@@ -400,6 +400,8 @@ bool RefuseStatx(int error) {
   constexpr std::uint32_t kArch = AUDIT_ARCH_I386;
 #elif defined(__aarch64__)
   constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#elif defined(__s390x__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_S390X;
 #else
   return false;
 #endif
@@ -433,6 +435,7 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
                                {EOPNOTSUPP, NO_ERROR},
                                {EIO, ERROR_ACCESS_DENIED}};
   constexpr int kSkip = 77;
+  constexpr int kNoFilter = 78;
   std::string skipped;
   for (const RefusalCase &c : cases) {
     const std::string path = MakeFile("sandboxed-" + std::to_string(c.error));
@@ -443,7 +446,9 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
       if (OpenToStamp(path, &file) != NO_ERROR) {
         _exit(10);
       }
-      if (!RefuseStatx(c.error)) _exit(11);
+      // qemu-user refuses a seccomp filter, which would apply to its own
+      // calls rather than the program's.
+      if (!RefuseStatx(c.error)) _exit(kNoFilter);
       // The system call itself, past glibc's own stand-in for a missing one.
       struct statx probe;
       if (syscall(__NR_statx, static_cast<int>(file), "", AT_EMPTY_PATH, STATX_BASIC_STATS,
@@ -475,6 +480,9 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << c.error;
+    if (WEXITSTATUS(status) == kNoFilter) {
+      GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
+    }
     if (WEXITSTATUS(status) == kSkip) {
       skipped += " " + std::to_string(c.error);
       continue;

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Gets, once per machine, what it takes to run the module under Debian's
+# regina of another architecture, into a cache outside the work tree (see
+# cache.sh).  Nothing is installed: the packages are downloaded and unpacked,
+# since installing them would replace the machine's own regina, and Debian's
+# cross compilers would remove g++-multilib.
+#   ARCH           that architecture's regina, its library, regutil's terminal
+#                  library and, where the machine cannot run it itself, its C
+#                  library; prints a command that runs that regina (under
+#                  qemu-user there, called directly: binfmt_misc may not be
+#                  mounted).  Give the module's directory in LD_LIBRARY_PATH,
+#                  as for any regina.
+#   --compiler ARCH  Debian's cross compiler for ARCH, with its C and C++
+#                  libraries; prints the C++ compiler's path, with the
+#                  binutils for ARCH beside it, as CMake looks for them.
+# The dpkg architecture is added when missing, and the package lists updated
+# when they lack the packages.  When something cannot be had it says why in
+# one line on stderr and exits 1, having changed nothing else.
+# Usage: foreign-host.sh [--compiler] ARCH   (ARCH: i386, s390x, arm64)
+set -euo pipefail
+usage() { sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; }
+want=host
+case ${1:-} in
+  -h | --help) usage; exit 0 ;;
+  --compiler) want=compiler; shift ;;
+  -*) echo "foreign-host.sh: unknown option '$1' (foreign-host.sh --help)" >&2; exit 2 ;;
+esac
+[ $# -eq 1 ] || { echo "foreign-host.sh: one architecture, please (foreign-host.sh --help)" >&2; exit 2; }
+arch=$1
+
+# One line an architecture: Debian's name, the GNU triplet, and the qemu-user
+# program that runs it ("-": this machine runs it itself).
+triplet="" qemu=""
+while read -r name gnu emulator; do
+  [ "$name" = "$arch" ] && triplet=$gnu qemu=$emulator
+done <<'EOF'
+i386  i386-linux-gnu     -
+s390x s390x-linux-gnu    qemu-s390x
+arm64 aarch64-linux-gnu  qemu-aarch64
+EOF
+[ -n "$triplet" ] || { echo "foreign-host.sh: no architecture '$arch' (i386, s390x, arm64)" >&2; exit 2; }
+[ "$qemu" = - ] && qemu=""
+
+# shellcheck source=cache.sh
+. "$(dirname "$0")/cache.sh"
+unavailable() {
+  echo "$arch ${want} not available: $*" >&2
+  exit 1
+}
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
+
+if [ "$want" = compiler ]; then
+  [ -n "$qemu" ] || unavailable "this machine's own g++ builds for $arch (-m32)"
+  root="$zyl_cache/gcc-$arch"
+  command="$root/bin/$triplet-g++"
+  packages=("g++-12-$triplet" "gcc-12-$triplet" "cpp-12-$triplet" "gcc-12-$triplet-base"
+            "binutils-$triplet" "libstdc++-12-dev-$arch-cross" "libgcc-12-dev-$arch-cross"
+            "libc6-dev-$arch-cross" "libc6-$arch-cross" "linux-libc-dev-$arch-cross"
+            "libgcc-s1-$arch-cross" "libstdc++6-$arch-cross" "libatomic1-$arch-cross")
+else
+  root="$zyl_cache/host-$arch"
+  command="$root/bin/regina"
+  packages=("regina-rexx:$arch" "libregina3:$arch" "libtinfo6:$arch")
+  if [ -n "$qemu" ]; then
+    packages+=("libc6:$arch")
+    command -v "$qemu" >/dev/null || unavailable "no $qemu (Debian's qemu-user)"
+  else
+    # This machine runs it with the C library of g++-multilib.
+    [ -e /lib/ld-linux.so.2 ] || unavailable "no i386 program loader (/lib/ld-linux.so.2, from libc6-i386)"
+  fi
+fi
+if [ -x "$command" ] && zyl_cache_complete "$root"; then
+  echo "$command"
+  exit 0
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-foreign-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'echo "foreign-host.sh: interrupted" >&2; exit 130' INT TERM
+log="$work/apt.log"
+if [ "$want" = host ] && ! dpkg --print-foreign-architectures | grep -q -x "$arch"; then
+  "${sudo[@]}" dpkg --add-architecture "$arch" >>"$log" 2>&1 ||
+    unavailable "dpkg --add-architecture $arch failed"
+fi
+if ! apt-cache show "${packages[@]}" >/dev/null 2>&1; then
+  "${sudo[@]}" apt-get update -q >>"$log" 2>&1 || true
+  apt-cache show "${packages[@]}" >/dev/null 2>&1 ||
+    unavailable "the package lists hold no ${packages[*]}"
+fi
+# apt's download user may not write the scratch directory; the files are
+# checked against the signed lists either way.
+(cd "$work" && apt-get download -q "${packages[@]}") >>"$log" 2>&1 ||
+  unavailable "apt-get download failed: $(tail -n 1 "$log")"
+
+zyl_cache_begin "$root"
+mkdir -p "$root.partial/bin"
+for deb in "$work"/*.deb; do
+  dpkg-deb -x "$deb" "$root.partial"
+done
+
+if [ "$want" = compiler ]; then
+  # The C library's linker scripts name its files by their installed paths;
+  # by name alone the linker finds them on its own search path, wherever the
+  # toolchain lies.
+  for script in "$root.partial/usr/$triplet"/lib/lib{c,m}.so; do
+    if [ -f "$script" ]; then sed -i "s|/usr/$triplet/lib/||g" "$script"; fi
+  done
+  # The binutils' own libraries lie beside them, where the system's loader
+  # does not look.
+  libs=""
+  for found in "$root.partial"/usr/lib/*/libopcodes-*.so; do
+    [ -e "$found" ] && libs=$(dirname "${found#"$root.partial/"}")
+  done
+  [ -n "$libs" ] || unavailable "the packages hold no libopcodes"
+  for tool in g++ gcc ar ranlib nm objcopy objdump readelf strip; do
+    real=""
+    for found in "$root.partial/usr/bin/$triplet-$tool"{,-12}; do
+      [ -e "$found" ] && real=$found
+    done
+    [ -n "$real" ] || unavailable "the packages hold no $triplet-$tool"
+    cat >"$root.partial/bin/$triplet-$tool" <<EOF
+#!/bin/sh
+root=\$(cd "\$(dirname "\$0")/.." && pwd)
+LD_LIBRARY_PATH="\$root/$libs\${LD_LIBRARY_PATH:+:\$LD_LIBRARY_PATH}" exec "\$root/usr/bin/${real##*/}" "\$@"
+EOF
+    chmod +x "$root.partial/bin/$triplet-$tool"
+  done
+  printf 'int main() { return 0; }\n' >"$work/probe.cpp"
+  "$root.partial/bin/$triplet-g++" -o "$work/probe" "$work/probe.cpp" >>"$log" 2>&1 ||
+    unavailable "the unpacked compiler does not build a program: $(tail -n 1 "$log")"
+  zyl_cache_publish "$root"
+  echo "Unpacked Debian's $triplet-g++ into $root" >&2
+  echo "$command"
+  exit 0
+fi
+
+if [ -n "$qemu" ]; then
+  run="exec env -u LD_LIBRARY_PATH $qemu -L \"\$root\" -E LD_LIBRARY_PATH=\"\$own\${LD_LIBRARY_PATH:+:\$LD_LIBRARY_PATH}\" \"\$root/usr/bin/regina\" \"\$@\""
+  how="under $qemu, with the $arch C library beside it"
+else
+  run="LD_LIBRARY_PATH=\"\$own\${LD_LIBRARY_PATH:+:\$LD_LIBRARY_PATH}\" exec \"\$root/usr/bin/regina\" \"\$@\""
+  how="with this machine's i386 C library"
+fi
+cat >"$root.partial/bin/regina" <<EOF
+#!/bin/sh
+# Debian's $arch regina, unpacked beside this command, run $how, and
+# with its own libraries found first: its library, the terminal library, and
+# its regutil package (regina looks for that in a directory this machine does
+# not have).  Give the module's directory in LD_LIBRARY_PATH as usual.
+root=\$(cd "\$(dirname "\$0")/.." && pwd)
+own="\$root/usr/lib/$triplet:\$root/lib/$triplet"
+for addons in "\$root"/usr/lib/$triplet/regina-rexx/*/; do own="\$own:\$addons"; done
+$run
+EOF
+chmod +x "$root.partial/bin/regina"
+printf '%s\n' 'parse version v' \
+  "if RxFuncAdd('SysFileTree', 'regutil', 'SysFileTree') \\= 0 then exit 3" 'say v' \
+  >"$work/version.rexx"
+version=$("$root.partial/bin/regina" "$work/version.rexx" 2>&1) ||
+  unavailable "the unpacked regina, or its regutil, does not run: $version"
+zyl_cache_publish "$root"
+echo "Unpacked $version ($arch) into $root" >&2
+echo "$command"
