@@ -1,9 +1,12 @@
 // What a stamp costs, side by side with what it cannot go below and with what
 // a REXX user would otherwise use, in one process over the same files.
 //   floor:    the four system calls any stamp needs (open, fstat, futimens,
-//             close), and the look at the zone in force that a stamp right in
-//             the local zone needs (with TZ unset a stat of /etc/localtime)
-//   zone:     that look alone
+//             close), the look at the zone in force that a stamp right in
+//             the local zone needs (with TZ unset a stat of /etc/localtime),
+//             and the look for a creation time that can be set (a failed
+//             fgetxattr on every file system but NTFS under ntfs-3g)
+//   zone:     the zone's look alone
+//   creation: the creation time's look alone
 //   zylutil:  ZYLSETFILETIMESTAMP of the built module, through the call form
 //   regutil:  SysSetFileDateTime of the package shipped with regina, likewise
 //   syscall:  one bare system call (getppid), which is what the machine
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -106,11 +110,14 @@ void ExpectAnswer(benchmark::State &state, RexxULong rc, const RXSTRING &result,
 void Floor(benchmark::State &state) {
   const timespec times[2] = {{929457058, 0}, {929457058, 0}};
   std::size_t i = 0;
+  unsigned char creation[8];
   for (auto _ : state) {
     tzset();
     const int fd = open(FileFor(state, i++).path.c_str(), O_RDWR | O_CLOEXEC);
     struct stat status;
-    if (fd < 0 || fstat(fd, &status) != 0 || futimens(fd, times) != 0) {
+    if (fd < 0 || fstat(fd, &status) != 0 ||
+        fgetxattr(fd, "system.ntfs_crtime", creation, sizeof creation) >= 0 ||
+        futimens(fd, times) != 0) {
       state.SkipWithError("the floor's system calls failed");
     }
     close(fd);
@@ -120,6 +127,15 @@ void Floor(benchmark::State &state) {
 
 void ZoneCheck(benchmark::State &state) {
   for (auto _ : state) tzset();
+}
+
+void CreationCheck(benchmark::State &state) {
+  const int fd = open(setup.small[0].path.c_str(), O_RDONLY | O_CLOEXEC);
+  unsigned char creation[8];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fgetxattr(fd, "system.ntfs_crtime", creation, sizeof creation));
+  }
+  close(fd);
 }
 
 void SystemCall(benchmark::State &state) {
@@ -201,6 +217,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-28s %6.3f us  (no target: part of the floor; a stat with TZ unset)\n",
                   "the zone check", zone_check->second / 1e3);
     }
+    const auto creation_check = seconds_per_call_.find("CreationCheck");
+    if (creation_check != seconds_per_call_.end()) {
+      std::printf("%-28s %6.3f us  (no target: part of the floor; fails where none can be set)\n",
+                  "the creation time's look", creation_check->second / 1e3);
+    }
     AtMost("zylutil / floor", "Zylutil", "Floor", 1.15);
     AtMost("zylutil / regutil", "Zylutil", "Regutil", 0.60);
     AtMost("5 GiB file / 1-byte file", "ZylutilLargeFile", "Zylutil", 1.05);
@@ -270,6 +291,7 @@ int main(int argc, char **argv) {
 
   benchmark::RegisterBenchmark("SystemCall", SystemCall);
   benchmark::RegisterBenchmark("ZoneCheck", ZoneCheck);
+  benchmark::RegisterBenchmark("CreationCheck", CreationCheck);
   benchmark::RegisterBenchmark("Floor", Floor);
   benchmark::RegisterBenchmark("Zylutil", Zylutil);
   benchmark::RegisterBenchmark("Regutil", Regutil);

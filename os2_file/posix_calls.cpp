@@ -1,5 +1,6 @@
 #include "os2_file/posix_calls.h"
 
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace posix {
@@ -16,6 +17,15 @@ int StatxOfDescriptor(int fd, unsigned int mask, struct statx *out) {
 int Fstat(int fd, struct stat *out) { return fstat(fd, out); }
 
 int Futimens(int fd, const timespec times[2]) { return futimens(fd, times); }
+
+long GetAttribute(int fd, const char *name, void *value, unsigned long size) {
+  return static_cast<long>(fgetxattr(fd, name, value, size));
+}
+
+// Created or replaced, whichever it takes.
+int SetAttribute(int fd, const char *name, const void *value, unsigned long size) {
+  return fsetxattr(fd, name, value, size, 0);
+}
 
 int Close(int fd) { return close(fd); }
 

@@ -17,6 +17,9 @@ int Stat(const char *path, struct stat *out);
 int StatxOfDescriptor(int fd, unsigned int mask, struct statx *out);
 int Fstat(int fd, struct stat *out);
 int Futimens(int fd, const timespec times[2]);
+// An extended attribute of an open file: its size, or -1; and 0, or -1.
+long GetAttribute(int fd, const char *name, void *value, unsigned long size);
+int SetAttribute(int fd, const char *name, const void *value, unsigned long size);
 int Close(int fd);
 // One sleep, never made again after a signal: EINTR tells that one came.
 int Sleep(const timespec *duration);

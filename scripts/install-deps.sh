@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev                     # libFuzzer, the runtime of the installed clang
   g++-multilib                              # the 32-bit build
   qemu-user                                 # the s390x and arm64 builds' tests
+  ntfs-3g                                   # an NTFS volume, whose creation time can be set
   libncurses-dev                            # building ooRexx, the second host, from source
   lintian                                   # Debian's own check of the package
 )

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A stamp of a file makes exactly the system calls any stamp needs: open,
-# status, set times, close; and with TZ unset one look at whether the
-# system's zone file changed, so that each stamp is made in the zone in force.
+# status, set times, close; with TZ unset one look at whether the system's
+# zone file changed, so that each stamp is made in the zone in force; and one
+# look for a creation time that can be set (which fails here, on a file
+# system that keeps none).
 # Anything more is a cost on every call, so it shows here rather than only as
 # a slower benchmark.
 # The calls are traced by strace, or for a driver of another architecture by
@@ -19,10 +21,10 @@ status=0
 for zone in unset Europe/Berlin; do
   if [ "$zone" = unset ]; then
     tz=(env -u TZ)
-    expected="openat statx zone-check utimensat close "
+    expected="openat statx zone-check fgetxattr utimensat close "
   else
     tz=(env "TZ=$zone")
-    expected="openat statx utimensat close "
+    expected="openat statx fgetxattr utimensat close "
   fi
   if [ ${#emulator[@]} -eq 0 ]; then
     "${tz[@]}" strace -qq -o "$scratch/trace" "$driver" "$scratch/file"

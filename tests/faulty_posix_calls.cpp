@@ -1,6 +1,9 @@
 #include "tests/faulty_posix_calls.h"
 
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <cerrno>
 
@@ -63,6 +66,22 @@ int Futimens(int fd, const timespec times[2]) {
   faults.calls.push_back(PosixCallLog{"futimens", "", 0, 0});
   int result;
   return Fails(faults.futimens, &result) ? result : futimens(fd, times);
+}
+
+long GetAttribute(int fd, const char *name, void *value, unsigned long size) {
+  faults.calls.push_back(PosixCallLog{"getxattr", name, 0, 0});
+  int result;
+  if (!Fails(faults.getxattr, &result)) return static_cast<long>(fgetxattr(fd, name, value, size));
+  if (result >= 0) std::memset(value, 0, size);
+  return result;
+}
+
+int SetAttribute(int fd, const char *name, const void *value, unsigned long size) {
+  faults.calls.push_back(PosixCallLog{"setxattr", name, 0, 0});
+  const auto *bytes = static_cast<const unsigned char *>(value);
+  faults.set_values.insert(faults.set_values.end(), bytes, bytes + size);
+  int result;
+  return Fails(faults.setxattr, &result) ? result : fsetxattr(fd, name, value, size, 0);
 }
 
 int Close(int fd) {

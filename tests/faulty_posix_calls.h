@@ -11,19 +11,20 @@
 struct PosixFault {
   int times = 0;    // how many calls fail
   int error = 0;    // with this errno
-  int result = -1;  // answering this
+  int result = -1;  // answering this (a getxattr that answers a size gives zero bytes)
   int after = 0;    // once this many have succeeded
 };
 
 struct PosixCallLog {
-  std::string name;  // open, stat, statx, fstat, futimens, close, sleep
-  std::string path;  // open, stat
+  std::string name;  // open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep
+  std::string path;  // open, stat; the attribute's name
   int flags = 0;     // open
   long nanoseconds = 0;  // sleep
 };
 
 struct FaultyPosixCalls {
-  PosixFault open, stat, statx, fstat, futimens, close, sleep;
+  PosixFault open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep;
+  std::vector<unsigned char> set_values;  // each value setxattr was given
   std::vector<PosixCallLog> calls;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -80,10 +81,11 @@ TEST_F(FileLayerFaults, AQueryAsksFstatOnlyWhenStatxItselfIsRefused) {
     APIRET code;
     Names calls;
   } cases[] = {
-      {-1, EPERM, 0, NO_ERROR, {"statx", "fstat"}},
-      {-1, EACCES, 0, NO_ERROR, {"statx", "fstat"}},
-      {-1, EINVAL, 0, NO_ERROR, {"statx", "fstat"}},
-      {-1, EOPNOTSUPP, 0, NO_ERROR, {"statx", "fstat"}},
+      // fstat gives no birth time: the creation time is looked for apart.
+      {-1, EPERM, 0, NO_ERROR, {"statx", "fstat", "getxattr"}},
+      {-1, EACCES, 0, NO_ERROR, {"statx", "fstat", "getxattr"}},
+      {-1, EINVAL, 0, NO_ERROR, {"statx", "fstat", "getxattr"}},
+      {-1, EOPNOTSUPP, 0, NO_ERROR, {"statx", "fstat", "getxattr"}},
       {-1, EPERM, EIO, ERROR_ACCESS_DENIED, {"statx", "fstat"}},
       {-1, EIO, 0, ERROR_ACCESS_DENIED, {"statx"}},
       // Answers that say nothing of why fail as I/O errors: no status was
@@ -117,7 +119,7 @@ TEST_F(FileLayerFaults, TheFstatFallbackReadsEachStampFromItsOwnTime) {
   ResetPosixFaults().statx = {1, EPERM};
   FILESTATUS3 status;
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
-  ASSERT_EQ(CallNames(), (Names{"statx", "fstat"}));
+  ASSERT_EQ(CallNames(), (Names{"statx", "fstat", "getxattr"}));
   EXPECT_EQ(UnpackCivil(status.fdateLastAccess, status.ftimeLastAccess),
             (CivilTime{1991, 2, 3, 4, 5, 6}));
   EXPECT_EQ(UnpackCivil(status.fdateLastWrite, status.ftimeLastWrite),
@@ -177,6 +179,84 @@ TEST_F(FileLayerFaults, ALeaseWaitSleepsLongerEachTimeUpToABound) {
     if (call.name == "sleep") sleeps.push_back(call.nanoseconds / 1000000);
   }
   EXPECT_EQ(sleeps, (std::vector<long>{1, 2, 4, 8, 16, 32, 50, 50, 50, 50}));
+  DosClose(file);
+}
+
+// The creation pair goes first where the file system keeps a creation time
+// that can be set: a refusal there changes nothing, "keeps none" is no
+// refusal, and a refusal of the other two stamps undoes it.  (On the scratch
+// directory's file system the attribute is really missing; the cases that
+// find it are made up by the stand-in.)
+TEST_F(FileLayerFaults, TheCreationTimeComesFirstAndIsUndoneWhenTheRestIsRefused) {
+  const PosixFault kept{1, 0, 8};     // getxattr finds 8 bytes, all zero
+  const PosixFault takes{1, 0, 0};    // setxattr succeeds
+  const struct {
+    const char *what;
+    PosixFault getxattr, setxattr, futimens;
+    APIRET code;
+    Names calls;
+  } cases[] = {
+      {"none kept, really", {}, {}, {}, NO_ERROR, {"getxattr", "futimens"}},
+      {"none kept", {1, EOPNOTSUPP}, {}, {}, NO_ERROR, {"getxattr", "futimens"}},
+      {"none stored", {1, ENODATA}, {}, {}, NO_ERROR, {"getxattr", "futimens"}},
+      {"reading refused", {1, EPERM}, {}, {}, ERROR_ACCESS_DENIED, {"getxattr"}},
+      {"reading fails", {1, EIO}, {}, {}, ERROR_ACCESS_DENIED, {"getxattr"}},
+      {"set", kept, takes, {}, NO_ERROR, {"getxattr", "setxattr", "futimens"}},
+      {"shown but not settable", kept, {1, EOPNOTSUPP}, {}, NO_ERROR,
+       {"getxattr", "setxattr", "futimens"}},
+      {"setting refused", kept, {1, EPERM}, {}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
+      {"setting fails", kept, {1, EIO}, {}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
+      {"the rest refused", kept, {2, 0, 0}, {1, EPERM}, ERROR_ACCESS_DENIED,
+       {"getxattr", "setxattr", "futimens", "setxattr"}},
+  };
+  ASSERT_TRUE(UseZone("UTC0"));
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(Utc(1999, 6, 15, 14, 30, 58)) + 11644473600ULL) * 10000000ULL;
+  std::vector<unsigned char> wanted;
+  for (int i = 0; i < 8; ++i) wanted.push_back(static_cast<unsigned char>(ticks >> (8 * i)));
+  for (const auto &c : cases) {
+    HFILE file;
+    ASSERT_EQ(Open(path_, &file), NO_ERROR);
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    status.fdateCreation = status.fdateLastAccess = status.fdateLastWrite = PackFDate(15, 6, 19);
+    status.ftimeCreation = status.ftimeLastAccess = status.ftimeLastWrite = PackFTime(29, 30, 14);
+    FaultyPosixCalls &faults = ResetPosixFaults();
+    faults.getxattr = c.getxattr;
+    faults.setxattr = c.setxattr;
+    faults.futimens = c.futimens;
+    EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), c.code) << c.what;
+    EXPECT_EQ(CallNames(), c.calls) << c.what;
+    for (const PosixCallLog &call : PosixFaults().calls) {
+      if (call.name == "getxattr" || call.name == "setxattr") {
+        EXPECT_EQ(call.path, "system.ntfs_crtime") << c.what;
+      }
+    }
+    // The moment, little-endian, and on an undo the value read before it.
+    const std::vector<unsigned char> &sent = PosixFaults().set_values;
+    if (!sent.empty()) {
+      EXPECT_EQ(std::vector<unsigned char>(sent.begin(), sent.begin() + 8), wanted) << c.what;
+    }
+    if (sent.size() == 16) {
+      EXPECT_EQ(std::vector<unsigned char>(sent.begin() + 8, sent.end()),
+                std::vector<unsigned char>(8, 0))
+          << c.what;
+    }
+    DosClose(file);
+  }
+}
+
+// Zero creation words leave the creation time alone: it is not even looked at.
+TEST_F(FileLayerFaults, ZeroCreationWordsLeaveTheCreationTimeAlone) {
+  HFILE file;
+  ASSERT_EQ(Open(path_, &file), NO_ERROR);
+  FILESTATUS3 status;
+  ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+  status.fdateCreation = FDATE{};
+  status.ftimeCreation = FTIME{};
+  ResetPosixFaults().getxattr = {1, 0, 8};
+  EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+  EXPECT_EQ(CallNames(), Names{"futimens"});
   DosClose(file);
 }
 

@@ -1,0 +1,70 @@
+#include "os2_file/file_status.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "os2_file/creation_time.h"
+#include "os2_file/posix_calls.h"
+
+namespace os2_posix {
+
+namespace {
+
+// Returns 0 or the errno of the call.  Any answer but 0 is a failure: one that
+// is not -1, or -1 with no errno, says nothing of why, and is taken as an I/O
+// error rather than as a status that was never filled in.
+int StatxOf(int fd, FileStatus *out) {
+  struct statx status;
+  const int result = posix::StatxOfDescriptor(fd, STATX_BASIC_STATS | STATX_BTIME, &status);
+  if (result != 0) return result == -1 && errno != 0 ? errno : EIO;
+  out->creation.reset();
+  if ((status.stx_mask & STATX_BTIME) != 0) {
+    out->creation = static_cast<std::time_t>(status.stx_btime.tv_sec);
+  }
+  out->access = static_cast<std::time_t>(status.stx_atime.tv_sec);
+  out->write = static_cast<std::time_t>(status.stx_mtime.tv_sec);
+  out->size = static_cast<long long>(status.stx_size);
+  out->allocated = static_cast<long long>(status.stx_blocks) * 512;
+  out->mode = status.stx_mode;
+  return 0;
+}
+
+// Everything but the birth time.
+int FstatOf(int fd, FileStatus *out) {
+  struct stat status;
+  if (posix::Fstat(fd, &status) != 0) return errno;
+  out->creation.reset();
+  out->access = status.st_atim.tv_sec;
+  out->write = status.st_mtim.tv_sec;
+  out->size = static_cast<long long>(status.st_size);
+  out->allocated = static_cast<long long>(status.st_blocks) * 512;
+  out->mode = status.st_mode;
+  return 0;
+}
+
+// Whether a failed statx was refused as a call (a sandbox's seccomp filter
+// answers EPERM, EACCES, EINVAL or EOPNOTSUPP), so that fstat may still
+// answer.  glibc answers a kernel without statx (ENOSYS) from fstatat itself.
+bool StatxRefused(int error) {
+  return error == EPERM || error == EACCES || error == EINVAL || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+int ReadFileStatus(int fd, FileStatus *out) {
+  int error = StatxOf(fd, out);
+  if (StatxRefused(error)) error = FstatOf(fd, out);
+  if (error != 0) return error;
+  // A creation time that cannot be read is one the query does not know, as
+  // where none is kept: the status is still the file's.
+  std::uint64_t ticks;
+  if (!out->creation && ReadCreationTicks(fd, &ticks) == CreationTime::kKept) {
+    out->creation = MomentOfCreationTicks(ticks);
+  }
+  return 0;
+}
+
+}  // namespace os2_posix

@@ -1,0 +1,38 @@
+// The record's date/time pairs against moments of the process's local zone:
+// a moment packed into a pair, and a pair resolved to the moment it names.
+#ifndef ZYLUTIL_OS2_FILE_LOCAL_PAIRS_H
+#define ZYLUTIL_OS2_FILE_LOCAL_PAIRS_H
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <optional>
+
+#include "os2_file/os2_file.h"
+
+namespace os2_posix {
+
+struct PackedPair {
+  FDATE date;
+  FTIME time;
+  bool operator==(const PackedPair &other) const {
+    return date.word == other.date.word && time.word == other.time.word;
+  }
+};
+
+// A moment the packed words cannot hold (before 1980 or after 2107), and a
+// stamp the file system does not keep, read as zero words.
+PackedPair PackLocal(const std::optional<std::time_t> &moment);
+
+struct ResolvedPair {
+  bool valid;
+  timespec moment;  // futimens's form; UTIME_OMIT leaves the stamp alone
+};
+
+// Interprets one date/time pair of a record sent to DosSetFileInfo: zero
+// words leave that stamp alone, fields that no moment shows are invalid.
+ResolvedPair ResolvePair(const PackedPair &pair);
+
+}  // namespace os2_posix
+
+#endif  // ZYLUTIL_OS2_FILE_LOCAL_PAIRS_H

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# ZylSetFileTimestamp under each host given, on an NTFS volume under ntfs-3g,
+# the file system whose creation time a program can set: an image made in a
+# scratch directory and mounted there, unmounted on every way out.  The
+# creation, last-access and last-write times all become the asked moment (a
+# year before 1980 as 1980, an odd second one lower, a time just after the
+# spring change with TZ set); a non-owner on a volume mounted with
+# permissions, and a read-only mount, answer 1 and change nothing.
+# Exits 77 where no such volume can be mounted here.
+# Usage: check_ntfs_creation.sh MODULE_DIR CREATION_TIME_OF HOST...   (HOST as rexx/hosts.sh takes it)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=rexx/checks.sh
+. "$here/rexx/checks.sh"
+check_begin ntfs-check "$1"
+times_of=$2
+shift 2
+image="$scratch/volume.img"
+volume="$scratch/volume"
+check_cleanup() { mountpoint -q "$volume" 2>/dev/null && { umount "$volume" || umount -l "$volume"; }; }
+skip() { echo "$*: skipped"; exit 77; }
+
+[ "$(id -u)" -eq 0 ] || skip "mounting ntfs-3g needs root"
+[ -w /dev/fuse ] || skip "no /dev/fuse"
+command -v mkntfs >/dev/null && command -v ntfs-3g >/dev/null || skip "no ntfs-3g (Debian's ntfs-3g)"
+truncate -s 8M "$image" && mkdir "$volume" && mkntfs -F -f -q "$image" >/dev/null 2>&1 ||
+  skip "no NTFS image could be made"
+# mount_volume OPTIONS: the volume mounted afresh with ntfs-3g's OPTIONS.
+mount_volume() {
+  check_cleanup
+  ntfs-3g "$image" "$volume" -o "$1" >"$scratch/mount.log" 2>&1 ||
+    skip "ntfs-3g cannot mount here ($(tail -n 1 "$scratch/mount.log"))"
+}
+mount_volume rw
+cp "$here/rexx/fixtures/stamp_one.rexx" "$module_dir/libzylutil.so" "$volume/"
+ln -s libzylutil.so "$volume/libZYLUTIL.so"
+
+# stamp FILE ARGUMENTS...: the host's answer, from inside the volume.
+stamp() {
+  (cd "$volume" && LD_LIBRARY_PATH=. "${interpreter[@]}" ./stamp_one.rexx "$@" </dev/null 2>&1)
+}
+# fresh FILE: a file on the volume with known old stamps, the creation time
+# among them.
+fresh() {
+  rm -f "$volume/$1"
+  echo x > "$volume/$1"
+  touch -d '2001-02-03 04:05:06' "$volume/$1"
+}
+expect_times() {  # expect_times FILE "CREATION ACCESS WRITE" WHAT
+  local seen
+  seen=$("$times_of" "$volume/$1")
+  [ "$seen" = "$2" ] || fail "$label: $3: the times are '$seen', not '$2'"
+}
+
+for word in "$@"; do
+  check_host "$word" || continue
+  mount_volume rw
+  while IFS='|' read -r zone arguments wanted what; do
+    fresh case.txt
+    # shellcheck disable=SC2086
+    answer=$(TZ=$zone stamp case.txt $arguments)
+    [ "$answer" = 0 ] || fail "$label: $what: the answer is '$answer', not 0"
+    expect_times case.txt "$wanted $wanted $wanted" "$what"
+  done <<'CASES'
+UTC0|15 6 1999 14 30 59|1999-06-15 14:30:58|an odd second
+UTC0|29 2 1960 12 0 0|1980-02-29 12:00:00|a year before 1980
+Europe/Berlin|28 3 1999 3 30 0|1999-03-28 01:30:00|just after the spring change
+CASES
+
+  # The volume as a file server's users meet it: permissions kept, the file
+  # writable by all but somebody else's.
+  mount_volume permissions
+  fresh not-owned.txt
+  chmod 0666 "$volume/not-owned.txt"
+  before=$("$times_of" "$volume/not-owned.txt")
+  program=$(command -v "${interpreter[0]}")
+  if setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" 2>/dev/null; then
+    answer=$(cd "$volume" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+               env LD_LIBRARY_PATH=. "${interpreter[@]}" ./stamp_one.rexx not-owned.txt 15 6 1999 14 30 58 </dev/null 2>&1)
+    [ "$answer" = 1 ] || fail "$label: a non-owner's answer is '$answer', not 1"
+    expect_times not-owned.txt "$before" "a non-owner's stamp"
+  else
+    echo "($label cannot be run by nobody here: the non-owner's case is skipped)"
+  fi
+
+  mount_volume ro
+  before=$("$times_of" "$volume/not-owned.txt")
+  answer=$(stamp not-owned.txt 15 6 1999 14 30 58)
+  [ "$answer" = 1 ] || fail "$label: on a read-only mount the answer is '$answer', not 1"
+  expect_times not-owned.txt "$before" "a read-only mount"
+  oorexx_daemon_end
+done
+check_cleanup
+echo "NTFS under ntfs-3g: $failures failed"
+[ "$failures" -eq 0 ]
