@@ -54,15 +54,18 @@ struct FILESTATUS3 {
 };
 
 // What the POSIX layer keeps of the record, which is all a stamp needs:
-//  - DosQueryFileInfo gives the three pairs in the process's local zone as it
-//    stands at the call (TZ), zero words for a moment the words cannot hold
-//    or a creation time the file system does not keep; sizes saturate at
-//    0xFFFFFFFF; the attribute is FILE_READONLY when nobody may write the
-//    file, FILE_NORMAL otherwise.
-//  - DosSetFileInfo applies the last-access and last-write pairs.  Zero words
-//    leave that stamp alone; the creation pair is checked like the others but
-//    not applied, since Linux cannot set it.  A pair that names no moment of
-//    the local zone is refused, and nothing is applied.
+//  - DosQueryFileInfo gives the three pairs in the process's local zone
+//    (with TZ set, as it stands at the call; with TZ unset, as the last
+//    DosSetFileInfo read it, since a stamp overwrites every pair a query
+//    gives), zero words for a moment the words cannot hold or a creation
+//    time the file system does not keep; sizes saturate at 0xFFFFFFFF; the
+//    attribute is FILE_READONLY when nobody may write the file, FILE_NORMAL
+//    otherwise.
+//  - DosSetFileInfo applies the three pairs in the local zone in force at the
+//    call: the creation pair where the file system keeps a creation time
+//    that can be set (NTFS under ntfs-3g), and is checked like the others
+//    elsewhere.  Zero words leave that stamp alone.  A pair that names no
+//    moment of the local zone is refused, and nothing is applied.
 //  - Sizes and attribute are never applied: mode bits stay as they are.  The
 //    attribute must be one of the two values a query gives, FILE_NORMAL or
 //    FILE_READONLY (any other bit asks for what no file here has, and is

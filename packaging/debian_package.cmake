@@ -50,9 +50,10 @@ set(CPACK_PACKAGE_VENDOR "ZYLUTIL developers")
 set(CPACK_PACKAGE_CONTACT "ZYLUTIL developers <maintainers@users.noreply.c-seed-73129a3a.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "REXX functions that stamp a file's dates and times")
 set(CPACK_PACKAGE_DESCRIPTION
-  "ZylSetFileTimestamp stamps an existing file's last-access and last-write
-date and time with one moment, for Regina and ooRexx programs; ZylLoadFuncs,
-ZylDropFuncs and ZylVer manage the package.")
+  "ZylSetFileTimestamp stamps an existing file's creation (where the file
+system lets it be set), last-access and last-write date and time with one
+moment, for Regina and ooRexx programs; ZylLoadFuncs, ZylDropFuncs and
+ZylVer manage the package.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A cross build's package is for the architecture it was built for; any
