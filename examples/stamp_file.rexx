@@ -8,8 +8,19 @@
 /* Regina would otherwise run a function it cannot find as a shell command;
    ooRexx ignores the option. */
 options NOEXT_COMMANDS_AS_FUNCS
-parse arg file day month year hour minute second
-if day = '' then parse value '15 6 1999 14 30 59' with day month year hour minute second
+/* The host hands over its arguments as one text.  The six numbers are its
+   last six words; the file is all before them, blanks and all, as a shell
+   user quotes it ("my file.txt"). */
+parse arg arguments
+n = words(arguments)
+if n >= 7 then do
+  file = left(arguments, wordindex(arguments, n - 5) - 2)
+  parse value subword(arguments, n - 5) with day month year hour minute second
+end
+else do
+  file = arguments
+  parse value '15 6 1999 14 30 59' with day month year hour minute second
+end
 
 /* RxFuncAdd answers 0 when it registered the name, and Regina 10 when the
    name was registered already, which serves as well.  Anything else means

@@ -3,9 +3,10 @@
    counts the answers.  With -n, a dry run, it lists the files it would stamp
    and stamps nothing.  It finds the files with SysFileTree, of regutil under
    Regina and of rexxutil under ooRexx.
-   Usage: regina stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND
-          rexx stamp_tree.rexx ...                      (ooRexx)
-   The directory's name must hold no blank.  A symbolic link is followed:
+   Usage: regina ./stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND
+          rexx ./stamp_tree.rexx ...                    (ooRexx)
+   The directory's name may hold blanks (quote it in the shell, as usual):
+   the six numbers are the last six words.  A symbolic link is followed:
    the file it points to is stamped, wherever it is.  Exits 0 when every
    file was stamped, 1 when the system refused any, 2 when a package cannot
    be loaded or the arguments are wrong, 40 for a date or time out of range. */
@@ -14,10 +15,18 @@
 options NOEXT_COMMANDS_AS_FUNCS
 parse arg arguments
 dry = (word(arguments, 1) == '-n')
-if dry then arguments = subword(arguments, 2)
-parse var arguments directory day month year hour minute second rest
-if second = '' | rest \= '' | left(directory, 1) = '-' then do
-  say 'usage: stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND'
+if dry then do
+  if words(arguments) < 2 then arguments = ''
+  else arguments = substr(arguments, wordindex(arguments, 2))
+end
+n = words(arguments)
+directory = ''
+if n >= 7 then do
+  directory = left(arguments, wordindex(arguments, n - 5) - 2)
+  parse value subword(arguments, n - 5) with day month year hour minute second
+end
+if directory = '' | left(directory, 1) = '-' then do
+  say 'usage: ./stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND'
   exit 2
 end
 /* RxFuncAdd answers 0 when it registered the name, and Regina 10 when it was
@@ -66,6 +75,7 @@ if dry then do
   exit 0
 end
 say 'Answers: 0 (stamped)' stamped 'times, 1 (refused)' refused 'times'
+if refused > 0 then say 'Why the system refused: "Why is the answer 1?" in the README.'
 exit (refused > 0)
 
 incorrect:

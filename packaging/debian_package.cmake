@@ -63,7 +63,7 @@ if(ZYL_DEBIAN_ARCH)
 endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
-# The newest C library symbol the module takes is GLIBC_2.33 (fstat).
+# The newest C library symbol the module takes is GLIBC_2.33 (fstat, stat).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.33)")
 # Without a host the package does nothing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "regina-rexx")

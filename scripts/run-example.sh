@@ -32,6 +32,6 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS
   cat "$build/build.log"
   exit 1
 fi
-echo "Running: LD_LIBRARY_PATH=$build regina $root/examples/stamp_file.rexx $*"
+echo "Running: LD_LIBRARY_PATH=$build regina $root/examples/stamp_file.rexx$(printf ' %q' "$@")"
 LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
   regina "$root/examples/stamp_file.rexx" "$@"

@@ -3,7 +3,8 @@
 # without the module where the loader looks, stamp_file.rexx says how to make
 # the host find it, exits 2 and creates nothing, and under ooRexx
 # stamp_file_oorexx.rex stops with ooRexx's error 98.903 and creates nothing;
-# with it, each stamps its scratch file, answers 0 and leaves nothing behind.
+# with it, each stamps its scratch file, answers 0 and leaves nothing behind,
+# and stamp_file.rexx stamps a file whose name holds blanks.
 # Usage: check_example.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,6 +59,16 @@ for word in "$@"; do
   run_example yes stamp_file.rexx "${interpreter[@]}"
   printf '%s\n' "$output" | sed "s|^|$host, module: |"
   stamped "$host"
+  # A file of the user's, its name with blanks, given as a shell user quotes it.
+  named="$scratch/my file  2.txt"
+  echo x >"$named"
+  status=0
+  output=$(LD_LIBRARY_PATH=$(library_path yes) "${interpreter[@]}" "$examples/stamp_file.rexx" \
+             "$named" 15 6 1999 14 30 58 </dev/null 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "$host: a name with blanks exits $status, not 0: $output"
+  [ "$(date -r "$named" '+%Y-%m-%d %H:%M:%S')" = '1999-06-15 14:30:58' ] ||
+    fail "$host: the file with blanks in its name is not stamped"
+  rm -f "$named"
   if [ "$oorexx_prefix" ]; then
     run_example yes stamp_file_oorexx.rex "${interpreter[@]}"
     printf '%s\n' "$output" | sed "s|^|$host ::requires, module: |"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # examples/stamp_tree.rexx under each host given, on a tree in a scratch
-# directory: a dry run lists every file and changes none; a run stamps every
+# directory, its name with a blank: a dry run lists every file and changes none; a run stamps every
 # file and counts the answers, a file the system refuses (an immutable one,
 # where root can make one) among them; a day out of range is error 40 and
 # changes nothing; without the module it says so and exits 2.
@@ -12,7 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 check_begin tree-check "$1"
 shift
 example="$here/../examples/stamp_tree.rexx"
-tree="$scratch/tree"
+# A blank in the directory's name, as users' trees have.
+tree="$scratch/my tree"
 check_cleanup() { chattr -i "$tree/sub/locked" 2>/dev/null; }
 
 # stamps: every file's last-write time, one line each, in name order.
