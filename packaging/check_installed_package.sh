@@ -7,6 +7,9 @@
 # it must leave the machine as it found it.
 # Usage: check_installed_package.sh BUILD_DIR VERSION regina=COMMAND [oorexx=PREFIX]
 set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 build=$(cd "$1" && pwd)
 version=$2
 here=$(cd "$(dirname "$0")" && pwd)

@@ -5,6 +5,9 @@
 # tests as ZYL_OOREXX=PREFIX.
 # Usage: build-oorexx.sh TARBALL   (the cache: see cache.sh)
 set -euo pipefail
+# shellcheck source=usage.sh
+. "$(dirname "$0")/usage.sh"
+zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=oorexx-daemon.sh
 . "$here/oorexx-daemon.sh"

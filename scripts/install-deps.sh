@@ -31,6 +31,17 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update -q
-# Never at the cost of a package already installed: where one would have to
-# go, nothing is installed, and apt's own words say which.
+# Never at the cost of a package already installed (Debian's cross compilers,
+# for one, would take g++-multilib away): apt's simulation tells, and where
+# a package would remove others nothing is installed, with one line on which.
+removals() { { apt-get install -s -q "$@" 2>/dev/null || true; } | sed -n 's/^Remv \([^ ]*\).*/\1/p' | xargs; }
+if [ -n "$(removals "${missing[@]}")" ]; then
+  blocked=""
+  for package in "${missing[@]}"; do
+    removed=$(removals "$package")
+    [ -z "$removed" ] || blocked="$blocked${blocked:+; }$package would remove $removed"
+  done
+  echo "install-deps.sh: nothing installed, since $blocked; what needs them cannot run" >&2
+  exit 1
+fi
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-remove "${missing[@]}"

@@ -7,6 +7,9 @@
 # and stamp_file.rexx stamps a file whose name holds blanks.
 # Usage: check_example.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=rexx/checks.sh
 . "$here/rexx/checks.sh"

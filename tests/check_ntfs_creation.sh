@@ -9,6 +9,9 @@
 # Exits 77 where no such volume can be mounted here.
 # Usage: check_ntfs_creation.sh MODULE_DIR CREATION_TIME_OF HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=rexx/checks.sh
 . "$here/rexx/checks.sh"

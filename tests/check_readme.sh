@@ -5,6 +5,9 @@
 # 98.903), exit non-zero, never with error 43, and create nothing.
 # Usage: check_readme.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=rexx/checks.sh
 . "$here/rexx/checks.sh"

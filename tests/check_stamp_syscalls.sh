@@ -10,6 +10,9 @@
 # the emulator that runs it (qemu-user's -strace), which sees the same calls.
 # Usage: check_stamp_syscalls.sh DRIVER [EMULATOR...]
 set -euo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 driver=$1
 shift
 emulator=("$@")

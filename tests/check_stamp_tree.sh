@@ -6,6 +6,9 @@
 # changes nothing; without the module it says so and exits 2.
 # Usage: check_stamp_tree.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=rexx/checks.sh
 . "$here/rexx/checks.sh"

@@ -3,6 +3,9 @@
 # whatever checks it passed before.
 # Usage: check_runner.sh MODULE_DIR [HOST]   (HOST as the runner takes it; regina)
 set -uo pipefail
+# shellcheck source=../../scripts/usage.sh
+. "$(dirname "$0")/../../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 output=$("$here/run_rexx_tests.sh" "${2:-regina}" "$1" "$here/fixtures/exits_after_ok.rexx" 2>&1)
 status=$?

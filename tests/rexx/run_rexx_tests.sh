@@ -10,6 +10,9 @@
 # Under ooRexx each script gets an rxapi daemon of its own, stopped after it,
 # so that no script sees what another process registered.
 set -u
+# shellcheck source=../../scripts/usage.sh
+. "$(dirname "$0")/../../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/oorexx-daemon.sh
 . "$here/../../scripts/oorexx-daemon.sh"

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Every script of the project that can be run answers --help with its usage
+# and exit 0, and refuses an unknown option in one line with exit 2, doing
+# nothing either way; a script that is only sourced says so in its first
+# line.  And no script ever removes a package: every install is made with
+# --no-remove, and where apt would remove one (install-deps.sh under an apt
+# that says so), nothing is installed and one line says which.
+# Usage: check_scripts.sh
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../scripts/usage.sh
+. "$root/scripts/usage.sh"
+zyl_usage "$0" "${1-}"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-scripts-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'echo "check_scripts.sh: interrupted" >&2; exit 130' INT TERM
+failures=0
+fail() { echo "not ok $*"; failures=$((failures + 1)); }
+
+mkdir "$scratch/cwd" "$scratch/tmp" "$scratch/cache"
+tree_state() { git -C "$root" status --porcelain 2>/dev/null; }
+before=$(tree_state)
+scripts=0
+while IFS= read -r script; do
+  name=${script#"$root/"}
+  # A sourced script has no first line of its own to run it with.
+  if head -n 1 "$script" | grep -q '^# Sourced by'; then
+    continue
+  fi
+  head -n 1 "$script" | grep -q '^#!' ||
+    fail "$name neither starts with #! nor says in its first line that it is sourced"
+  scripts=$((scripts + 1))
+  for option in --help -h; do
+    status=0
+    out=$(cd "$scratch/cwd" && TMPDIR="$scratch/tmp" ZYL_CACHE_DIR="$scratch/cache" \
+            bash "$script" "$option" </dev/null 2>&1) || status=$?
+    [ "$status" -eq 0 ] || fail "$name $option exits $status, not 0"
+    printf '%s\n' "$out" | grep -q '^Usage' || fail "$name $option shows no usage"
+  done
+  status=0
+  err=$(cd "$scratch/cwd" && TMPDIR="$scratch/tmp" ZYL_CACHE_DIR="$scratch/cache" \
+          bash "$script" --no-such-option </dev/null 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 2 ] || fail "$name --no-such-option exits $status, not 2"
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$name refuses an option in more than one line: $err"
+  [ -z "$(ls -A "$scratch/cwd" "$scratch/tmp" "$scratch/cache" | grep -v ':$' | grep -v '^$')" ] ||
+    fail "$name made files when asked for help or refused"
+done < <(find "$root" -name '*.sh' -not -path '*/build*' -not -path '*/.git/*' | sort)
+[ "$(tree_state)" = "$before" ] || fail "asking for help changed the work tree"
+echo "$scripts scripts answer --help and refuse an unknown option"
+
+# Every install that a script makes keeps what is installed.
+while IFS=: read -r file line text; do
+  case $text in *--no-remove*) ;; *) fail "${file#"$root/"}:$line installs without --no-remove: $text" ;; esac
+done < <(grep -rn --include='*.sh' -E 'apt-get[^|;]* install( |$)' "$root/scripts" "$root/tests" \
+           "$root/packaging" "$root/bench" "$root/.ci" 2>/dev/null | grep -v -- 'install -s')
+
+# install-deps.sh under an apt whose every package is missing and one of
+# which would remove two others: nothing is installed, one line says so.
+mkdir "$scratch/bin"
+cat >"$scratch/bin/dpkg-query" <<'FAKE'
+#!/bin/sh
+exit 1
+FAKE
+cat >"$scratch/bin/apt-get" <<FAKE
+#!/bin/sh
+echo "\$*" >>"$scratch/apt.log"
+case " \$* " in
+  *" -s "*) case " \$* " in *" qemu-user "*) echo "Remv g++-multilib [12]"; echo "Remv gcc-multilib [12]" ;; esac ;;
+esac
+exit 0
+FAKE
+chmod +x "$scratch/bin/dpkg-query" "$scratch/bin/apt-get"
+status=0
+err=$(PATH="$scratch/bin:$PATH" bash "$root/scripts/install-deps.sh" 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "install-deps.sh exits $status where apt would remove packages, not 1"
+printf '%s\n' "$err" | grep -q '^install-deps.sh: nothing installed, since qemu-user would remove g++-multilib gcc-multilib' ||
+  fail "install-deps.sh does not name the package and what it would remove: $err"
+[ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "install-deps.sh says it in more than one line: $err"
+! grep -q -E '(^| )install( |$)' <(grep -v -- ' -s ' "$scratch/apt.log") ||
+  fail "install-deps.sh installed although a package would have been removed"
+echo "scripts: $failures failed"
+[ "$failures" -eq 0 ]
