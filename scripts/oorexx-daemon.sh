@@ -28,12 +28,12 @@ oorexx_daemon_start() {
 }
 
 # oorexx_daemon_begin PREFIX: a daemon of its own for what follows, in a new
-# directory under /tmp (short, for the socket's path), kept in
-# OOREXX_DAEMON_DIR until oorexx_daemon_end.
+# directory under ZYL_RXAPI_BASE, else /tmp (short, for the socket's path),
+# kept in OOREXX_DAEMON_DIR until oorexx_daemon_end.
 OOREXX_DAEMON_DIR=""
 oorexx_daemon_begin() {
   OOREXX_SAVED_XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR-}
-  OOREXX_DAEMON_DIR=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX) || return 1
+  OOREXX_DAEMON_DIR=$(mktemp -d "${ZYL_RXAPI_BASE:-/tmp}/zylutil-rxapi-XXXXXX") || return 1
   oorexx_daemon_start "$1" "$OOREXX_DAEMON_DIR"
 }
 

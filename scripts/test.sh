@@ -27,11 +27,27 @@ esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-# Everything the tests make in TMPDIR goes into one scratch directory, so
-# that an interrupted run leaves nothing behind.
+# shellcheck source=oorexx-daemon.sh
+. "$root/scripts/oorexx-daemon.sh"
+# Everything the tests make in TMPDIR goes into one scratch directory, and
+# every ooRexx daemon directory into one more under /tmp (a socket's path
+# must stay short), so that an interrupted run leaves nothing behind.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-test-XXXXXX")
 export TMPDIR=$scratch
-trap 'rm -rf "$scratch"' EXIT
+ZYL_RXAPI_BASE=$(mktemp -d /tmp/zylutil-rxapi-run-XXXXXX)
+export ZYL_RXAPI_BASE
+# What a stage stopped before its own clear-up can leave: a volume mounted in
+# the scratch directory, an ooRexx daemon, an immutable file.
+finish() {
+  local mounted
+  for mounted in $(awk -v scratch="$scratch/" 'index($2, scratch) == 1 { print $2 }' /proc/mounts); do
+    umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null
+  done
+  oorexx_daemon_stop "$ZYL_RXAPI_BASE"
+  chattr -R -i "$scratch" 2>/dev/null
+  rm -rf "$scratch" "$ZYL_RXAPI_BASE"
+}
+trap finish EXIT
 # The script's own output, for the word on an interruption, which may come
 # while a stage's output goes to its log.
 exec 9>&1
@@ -39,18 +55,33 @@ exec 9>&1
 # whole; whatever started this script is left alone.
 set -m
 stage_pid=""
+# group_alive PGID: a process of that group runs (a zombie does not count).
+group_alive() {
+  local stat line fields
+  for stat in /proc/[0-9]*/stat; do
+    line=$(cat "$stat" 2>/dev/null) || continue
+    read -r -a fields <<<"${line##*) }"
+    [ "${fields[2]:-}" = "$1" ] && [ "${fields[0]}" != Z ] && return 0
+  done
+  return 1
+}
 interrupted() {
   trap '' INT TERM
-  echo "test.sh: interrupted" >&9
   if [ -n "$stage_pid" ]; then
     kill -TERM -- "-$stage_pid" 2>/dev/null
-    # A moment for the stage's own traps to clear up, then nothing is left.
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-      kill -0 -- "-$stage_pid" 2>/dev/null || break
+    # The stage's own traps clear up (the package check removes the package
+    # it installed); whatever is still running after 20 s is stopped.
+    local tenths
+    for tenths in $(seq 200); do
+      group_alive "$stage_pid" || break
       sleep 0.1
     done
     kill -KILL -- "-$stage_pid" 2>/dev/null
+    wait "$stage_pid" 2>/dev/null
   fi
+  finish
+  trap - EXIT
+  echo "test.sh: interrupted" >&9
   exit 130
 }
 trap interrupted INT TERM
