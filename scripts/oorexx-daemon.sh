@@ -55,11 +55,10 @@ oorexx_daemon_end() {
 # daemon started for it, and any a program started there itself).
 oorexx_daemon_stop() {
   local dir=$1 fd pid pids=()
-  for fd in /proc/[0-9]*/fd/*; do
-    case $(readlink "$fd" 2>/dev/null) in
-      "$dir"/*) pid=${fd#/proc/}; pids+=("${pid%%/*}") ;;
-    esac
-  done
+  while IFS= read -r fd; do
+    pid=${fd#/proc/}
+    pids+=("${pid%%/*}")
+  done < <(find /proc/[0-9]*/fd -maxdepth 1 -lname "$dir/*" 2>/dev/null)
   [ ${#pids[@]} -gt 0 ] || return 0
   mapfile -t pids < <(printf '%s\n' "${pids[@]}" | sort -u)
   kill "${pids[@]}" 2>/dev/null || true

@@ -59,7 +59,7 @@ stage_pid=""
 group_alive() {
   local stat line fields
   for stat in /proc/[0-9]*/stat; do
-    line=$(cat "$stat" 2>/dev/null) || continue
+    { read -r line <"$stat"; } 2>/dev/null || continue
     read -r -a fields <<<"${line##*) }"
     [ "${fields[2]:-}" = "$1" ] && [ "${fields[0]}" != Z ] && return 0
   done
