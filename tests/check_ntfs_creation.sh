@@ -20,7 +20,22 @@ times_of=$2
 shift 2
 image="$scratch/volume.img"
 volume="$scratch/volume"
-check_cleanup() { mountpoint -q "$volume" 2>/dev/null && { umount "$volume" || umount -l "$volume"; }; }
+# A host run by nobody gets the program and the module from a directory of
+# nobody's own, where an ooRexx also starts its daemon.
+nobodys=""
+stop_nobodys_daemon() {
+  [ -n "$nobodys" ] || return 0
+  oorexx_daemon_stop "$nobodys"
+  rm -rf "$nobodys"
+  nobodys=""
+}
+unmount_volume() {
+  if mountpoint -q "$volume" 2>/dev/null; then umount "$volume" || umount -l "$volume"; fi
+}
+check_cleanup() {
+  stop_nobodys_daemon
+  unmount_volume
+}
 skip() { echo "$*: skipped"; exit 77; }
 
 [ "$(id -u)" -eq 0 ] || skip "mounting ntfs-3g needs root"
@@ -30,7 +45,7 @@ truncate -s 8M "$image" && mkdir "$volume" && mkntfs -F -f -q "$image" >/dev/nul
   skip "no NTFS image could be made"
 # mount_volume OPTIONS: the volume mounted afresh with ntfs-3g's OPTIONS.
 mount_volume() {
-  check_cleanup
+  unmount_volume
   ntfs-3g "$image" "$volume" -o "$1" >"$scratch/mount.log" 2>&1 ||
     skip "ntfs-3g cannot mount here ($(tail -n 1 "$scratch/mount.log"))"
 }
@@ -78,8 +93,14 @@ CASES
   before=$("$times_of" "$volume/not-owned.txt")
   program=$(command -v "${interpreter[0]}")
   if setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" 2>/dev/null; then
+    nobodys=$(mktemp -d /tmp/zylutil-nobody-XXXXXX)
+    cp "$volume/stamp_one.rexx" "$module_dir/libzylutil.so" "$nobodys/"
+    ln -s libzylutil.so "$nobodys/libZYLUTIL.so"
+    chown -R nobody "$nobodys"
     answer=$(cd "$volume" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
-               env LD_LIBRARY_PATH=. "${interpreter[@]}" ./stamp_one.rexx not-owned.txt 15 6 1999 14 30 58 </dev/null 2>&1)
+               env LD_LIBRARY_PATH="$nobodys" XDG_RUNTIME_DIR="$nobodys" "${interpreter[@]}" \
+               "$nobodys/stamp_one.rexx" not-owned.txt 15 6 1999 14 30 58 </dev/null 2>&1)
+    stop_nobodys_daemon
     [ "$answer" = 1 ] || fail "$label: a non-owner's answer is '$answer', not 1"
     expect_times not-owned.txt "$before" "a non-owner's stamp"
   else
