@@ -32,6 +32,8 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS
   cat "$build/build.log"
   exit 1
 fi
-echo "Running: LD_LIBRARY_PATH=$build regina $root/examples/stamp_file.rexx$(printf ' %q' "$@")"
+shown=""
+[ $# -eq 0 ] || shown=$(printf ' %q' "$@")
+echo "Running: LD_LIBRARY_PATH=$build regina $root/examples/stamp_file.rexx$shown"
 LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
   regina "$root/examples/stamp_file.rexx" "$@"
