@@ -15,9 +15,9 @@ set(ZYL_DEBIAN_ARCH ${zyl_cross_arch} CACHE STRING "The Debian architecture this
 
 # The compiler's C library: beside an unpacked compiler, else where Debian's
 # cross packages put it.
-find_program(zyl_cross_compiler_path ${CMAKE_CXX_COMPILER} NO_CACHE)
-if(zyl_cross_compiler_path)
-  get_filename_component(zyl_cross_bin ${zyl_cross_compiler_path} DIRECTORY)
+find_program(ZYL_CROSS_COMPILER_PATH ${CMAKE_CXX_COMPILER})
+if(ZYL_CROSS_COMPILER_PATH)
+  get_filename_component(zyl_cross_bin ${ZYL_CROSS_COMPILER_PATH} DIRECTORY)
   foreach(candidate ${zyl_cross_bin}/../usr/${zyl_cross_triplet} ${zyl_cross_bin}/../${zyl_cross_triplet})
     if(NOT zyl_cross_libc AND EXISTS ${candidate}/lib)
       get_filename_component(zyl_cross_libc ${candidate} ABSOLUTE)

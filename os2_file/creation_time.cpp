@@ -1,6 +1,7 @@
 #include "os2_file/creation_time.h"
 
 #include <cerrno>
+#include <cstddef>
 
 #include "os2_file/posix_calls.h"
 
@@ -48,6 +49,12 @@ CreationTime WriteCreationTicks(int fd, std::uint64_t ticks) {
   for (std::size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<unsigned char>(ticks >> (8 * i));
   if (posix::SetAttribute(fd, kAttribute, bytes, sizeof bytes) == 0) return CreationTime::kKept;
   return errno == EOPNOTSUPP || errno == ENOTSUP ? CreationTime::kNotKept : CreationTime::kRefused;
+}
+
+CreationTime SetCreationTime(int fd, std::time_t moment, std::uint64_t *before) {
+  const CreationTime kept = ReadCreationTicks(fd, before);
+  if (kept != CreationTime::kKept) return kept;
+  return WriteCreationTicks(fd, CreationTicksOf(moment));
 }
 
 }  // namespace os2_posix

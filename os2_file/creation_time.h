@@ -28,6 +28,10 @@ CreationTime ReadCreationTicks(int fd, std::uint64_t *ticks);
 // still takes no new value (EOPNOTSUPP).
 CreationTime WriteCreationTicks(int fd, std::uint64_t ticks);
 
+// Sets the creation time to `moment` where the file system keeps one that
+// can be set (kKept), with the count it had in `*before`, for an undo.
+CreationTime SetCreationTime(int fd, std::time_t moment, std::uint64_t *before);
+
 }  // namespace os2_posix
 
 #endif  // ZYLUTIL_OS2_FILE_CREATION_TIME_H

@@ -106,21 +106,17 @@ APIRET SetRecord(int fd, void *info) {
   // with the value read just before, should futimens then refuse.
   // Elsewhere the creation pair was checked, and stops here.
   std::uint64_t creation_before = 0;
-  bool creation_set = false;
+  CreationTime creation = CreationTime::kNotKept;
   if (resolved[0].moment.tv_nsec != UTIME_OMIT) {
-    CreationTime kept = os2_posix::ReadCreationTicks(fd, &creation_before);
-    if (kept == CreationTime::kKept) {
-      kept = os2_posix::WriteCreationTicks(fd, os2_posix::CreationTicksOf(resolved[0].moment.tv_sec));
-      creation_set = kept == CreationTime::kKept;
-    }
-    if (kept == CreationTime::kRefused) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
+    creation = os2_posix::SetCreationTime(fd, resolved[0].moment.tv_sec, &creation_before);
+    if (creation == CreationTime::kRefused) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
   }
   // futimens takes last access, then last write; where both are omitted it
   // changes nothing and says so.
   const timespec times[2] = {resolved[1].moment, resolved[2].moment};
   if (posix::Futimens(fd, times) != 0) {
     const int error = errno;
-    if (creation_set) os2_posix::WriteCreationTicks(fd, creation_before);
+    if (creation == CreationTime::kKept) os2_posix::WriteCreationTicks(fd, creation_before);
     return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
   }
   return NO_ERROR;
