@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build tree and checks what it installs: the
-# module under both names in /usr/lib (one file, one link), the README, the
+# module in /usr/lib with the library of its other spelling, the README, the
 # examples, the changelog, the copyright and the man page; that lintian, when
 # installed, finds no error and no warning; and that the packaged module,
 # unpacked into a scratch directory, stamps under regina.  Nothing is
@@ -27,15 +27,13 @@ echo "package: $(basename "$deb")"
 status=0
 dpkg-deb --contents "$deb"
 contents=$(dpkg-deb --contents "$deb")
-for wanted in './usr/lib/libzylutil.so' './usr/share/doc/zylutil/README.md' \
+for wanted in './usr/lib/libzylutil.so' './usr/lib/libZYLUTIL.so' './usr/share/doc/zylutil/README.md' \
               './usr/share/doc/zylutil/changelog.gz' './usr/share/doc/zylutil/copyright' \
               './usr/share/doc/zylutil/stamp_file.rexx' './usr/share/doc/zylutil/stamp_file_oorexx.rex' \
               './usr/share/doc/zylutil/stamp_tree.rexx' './usr/share/doc/zylutil/CHANGELOG.md' \
               './usr/share/man/man3/zylutil.3.gz'; do
   printf '%s\n' "$contents" | grep -q -E "^-[^ ]+ .* $wanted\$" || { echo "no file $wanted"; status=1; }
 done
-printf '%s\n' "$contents" | grep -q -E '^l[^ ]+ .* \./usr/lib/libZYLUTIL\.so -> libzylutil\.so$' ||
-  { echo "no link ./usr/lib/libZYLUTIL.so -> libzylutil.so"; status=1; }
 
 # Debian's own checker, where it is installed: no error and no warning.
 if command -v lintian >/dev/null; then
@@ -48,6 +46,12 @@ else
 fi
 
 dpkg-deb -x "$deb" "$scratch/root"
+# The other spelling is found by its SONAME, and brings the module.
+dynamic=$(readelf -d "$scratch/root/usr/lib/libZYLUTIL.so")
+for wanted in 'SONAME.*\[libZYLUTIL\.so\]' 'NEEDED.*\[libzylutil\.so\]'; do
+  printf '%s\n' "$dynamic" | grep -q "$wanted" ||
+    { echo "usr/lib/libZYLUTIL.so has no $wanted"; status=1; }
+done
 mkdir "$scratch/tmp"
 output=$(TZ=UTC0 TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$scratch/root/usr/lib" \
          "$regina" "$here/../examples/stamp_file.rexx" 2>&1) || { echo "$output"; status=1; }

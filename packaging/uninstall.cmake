@@ -1,0 +1,36 @@
+# The uninstall target: takes away what `cmake --install` from this build
+# tree put in place, as install_record.cmake noted it, and the directories
+# that install made once they are empty, then refreshes the system loader's
+# cache so that no host finds a module that is gone.
+# Run as: cmake -DRECORD=... -P uninstall.cmake
+if(NOT EXISTS ${RECORD})
+  message(FATAL_ERROR "nothing to undo: no install from this build tree is noted in ${RECORD}")
+endif()
+file(STRINGS ${RECORD} lines)
+set(directories "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^file (/.+)$")
+    if(EXISTS ${CMAKE_MATCH_1} OR IS_SYMLINK ${CMAKE_MATCH_1})
+      message(STATUS "Removing: ${CMAKE_MATCH_1}")
+      file(REMOVE ${CMAKE_MATCH_1})
+    endif()
+  elseif(line MATCHES "^directory (/.+)$")
+    list(APPEND directories ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+# Deepest first, so that a directory is empty once those under it are gone.
+list(SORT directories ORDER DESCENDING)
+foreach(dir IN LISTS directories)
+  if(IS_DIRECTORY ${dir})
+    file(GLOB left LIST_DIRECTORIES true ${dir}/* ${dir}/.*)
+    if(left)
+      message(STATUS "Kept, not empty: ${dir}")
+    else()
+      message(STATUS "Removing: ${dir}")
+      # rmdir, which removes nothing that appeared since the look.
+      execute_process(COMMAND rmdir ${dir} RESULT_VARIABLE rmdir_result)
+    endif()
+  endif()
+endforeach()
+execute_process(COMMAND ldconfig RESULT_VARIABLE ldconfig_result ERROR_QUIET)
+file(REMOVE ${RECORD})
