@@ -54,6 +54,11 @@ trap 'echo "check_installed_package.sh: interrupted" >&2; exit 130' INT TERM
 # What /usr/local holds before, to compare with what the undo leaves.
 snapshot() { find /usr/local -printf '%y %m %p\n' | sort; }
 snapshot >"$scratch/before"
+# An install is never cut short: in a session of its own no interrupt of
+# the run reaches it, and this script's traps wait for it to end, so that
+# the undo finds a whole install to take away (dpkg refuses to remove a
+# package it was stopped in the middle of installing).
+whole() { setsid -w "$@"; }
 if [ "$way" = deb ]; then
   (cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
     cat "$scratch/cpack.log"
@@ -61,12 +66,12 @@ if [ "$way" = deb ]; then
   }
   deb=$(ls "$scratch"/out/zylutil_"$version"_*.deb)
   installed=yes
-  dpkg -i "$deb" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; exit 1; }
+  whole dpkg -i "$deb" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; exit 1; }
   echo "installed $(basename "$deb")"
   docs=/usr/share/doc/zylutil
 else
   installed=yes
-  cmake --install "$build" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; exit 1; }
+  whole cmake --install "$build" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; exit 1; }
   echo "installed with cmake --install into /usr/local"
   docs=/usr/local/share/doc/zylutil
 fi

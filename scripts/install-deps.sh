@@ -6,6 +6,7 @@ set -euo pipefail
 example=(cmake make g++ regina-rexx)
 packages=(
   "${example[@]}" binutils strace tzdata
+  procps e2fsprogs                          # ps, chattr and lsattr of the tree and interrupt checks
   googletest libgtest-dev libbenchmark-dev  # unit tests (GoogleTest's sources for -m32), benchmarks
   libregina3                                # regutil, to measure against
   clang libclang-rt-dev                     # libFuzzer, the runtime of the installed clang

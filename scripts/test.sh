@@ -7,8 +7,10 @@
 # UndefinedBehaviorSanitizer; both fuzz targets for a bounded time
 # (ZYL_FUZZ_SECONDS each, default 60); and last the whole suite on the plain
 # build, in build-test/, with the Debian package installed and removed again
-# when run as root.  Warnings are errors throughout, and every tool the tests
-# need must be there (ZYL_REQUIRE_ALL).
+# when run as root, and installed with cmake --install and undone; and then
+# each stage again, interrupted as by Ctrl-C while it runs, to show that
+# nothing of it is left (tests/check_interrupts.sh).  Warnings are errors
+# throughout, and every tool the tests need must be there (ZYL_REQUIRE_ALL).
 # The 64-bit REXX tests run under regina, and under ooRexx when there is one:
 # ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
 # (ZYL_OOREXX_TARBALL, else ../shared/hosts/oorexx-*-src.tar.gz beside the
@@ -16,14 +18,36 @@
 # Each stage says when it starts; the run ends with a line on every stage,
 # the skipped tests, and "Total: N passed, N failed, N skipped" over every
 # stage's CTest.  Fails when any stage failed.
-# Usage: test.sh [--help]
+# Usage: test.sh [--stage NAME [--tests REGEX]] [--help]
+#   --stage runs that stage alone: 32-bit, s390x, arm64, sanitizers,
+#   fuzzing or plain; --tests runs only its CTest tests matching REGEX.
 set -uo pipefail
-usage() { sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; }
-case ${1:-} in
-  "") ;;
-  -h | --help) usage; exit 0 ;;
-  *) echo "test.sh: unknown option or argument '$1' (test.sh --help)" >&2; exit 2 ;;
-esac
+usage() { sed -n '2,/^set -uo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; }
+stages="32-bit s390x arm64 sanitizers fuzzing plain"
+only=""
+tests=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    -h | --help) usage; exit 0 ;;
+    --stage)
+      case " $stages " in
+        *" ${2:-none} "*) only=$2 ;;
+        *) echo "test.sh: no stage called '${2:-}' ($stages)" >&2; exit 2 ;;
+      esac
+      shift 2 ;;
+    --tests)
+      [ -n "${2:-}" ] || { echo "test.sh: --tests needs a regular expression" >&2; exit 2; }
+      tests=(-R "$2")
+      shift 2 ;;
+    *) echo "test.sh: unknown option or argument '$1' (test.sh --help)" >&2; exit 2 ;;
+  esac
+done
+if [ ${#tests[@]} -gt 0 ] && { [ -z "$only" ] || [ "$only" = fuzzing ]; }; then
+  echo "test.sh: --tests needs a --stage with CTest tests" >&2
+  exit 2
+fi
+# wanted STAGE: the stage runs in this run.
+wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
@@ -101,12 +125,15 @@ at_once bash "$root/scripts/install-deps.sh" || exit 1
 # Without the 32-bit host the 32-bit stage runs its unit tests alone;
 # foreign-host.sh has said why in one line.
 regina32=""
-if at_once bash "$root/scripts/foreign-host.sh" i386 >"$scratch/regina32"; then
+if wanted 32-bit && at_once bash "$root/scripts/foreign-host.sh" i386 >"$scratch/regina32"; then
   regina32=$(cat "$scratch/regina32")
 fi
 # Each emulated architecture needs its compiler and its regina, or its stage
 # is skipped with foreign-host.sh's reason.
-emulated=(s390x arm64)
+emulated=()
+for arch in s390x arm64; do
+  ! wanted "$arch" || emulated+=("$arch")
+done
 declare -A cross_options cross_why
 for arch in "${emulated[@]}"; do
   if at_once bash "$root/scripts/foreign-host.sh" --compiler "$arch" >"$scratch/compiler-$arch" \
@@ -122,7 +149,7 @@ for arch in "${emulated[@]}"; do
   fi
 done
 
-if [ -z "${ZYL_OOREXX:-}" ]; then
+if [ -z "${ZYL_OOREXX:-}" ] && { wanted plain || wanted sanitizers; }; then
   tarball=${ZYL_OOREXX_TARBALL:-$(ls "$root"/../shared/hosts/oorexx-*-src.tar.gz 2>/dev/null | head -n 1)}
   if [ -n "$tarball" ]; then
     at_once bash "$root/scripts/build-oorexx.sh" "$tarball" >"$scratch/oorexx" || exit 1
@@ -179,7 +206,8 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
   grep -E '^-- (ooRexx|regina)' "$dir/build.log" || true
   echo "=== $name: running the tests"
   local status=0
-  at_once ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1 || status=$?
+  at_once ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${tests[@]}" \
+    >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$dir/ctest.log"
   else
@@ -197,8 +225,9 @@ if [ -n "$regina32" ]; then
 else
   m32_rexx=(-DZYL_REXX_TESTS=OFF)
 fi
-suite "32-bit x86" "$root/build-m32" -DCMAKE_CXX_FLAGS=-m32 -DZYL_GTEST_FROM_SOURCE=ON \
-  "${m32_rexx[@]}" -DZYL_BUILD_BENCHMARKS=OFF
+! wanted 32-bit ||
+  suite "32-bit x86" "$root/build-m32" -DCMAKE_CXX_FLAGS=-m32 -DZYL_GTEST_FROM_SOURCE=ON \
+    "${m32_rexx[@]}" -DZYL_BUILD_BENCHMARKS=OFF
 # The same sources on a big-endian machine and on ARM, under emulation.
 for arch in "${emulated[@]}"; do
   if [ -n "${cross_options[$arch]:-}" ]; then
@@ -211,31 +240,48 @@ for arch in "${emulated[@]}"; do
     skipped_names+=("$arch under qemu: the whole stage (${cross_why[$arch]})")
   fi
 done
-suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
+! wanted sanitizers || suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
 
-echo "=== fuzzing"
-fuzz_status=0
-at_once bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}" || fuzz_status=$?
-record "fuzzing" "$fuzz_status"
-
-suite "plain build" "$root/build-test" -DZYL_TEST_INSTALLED_PACKAGE=ON
-
-# CMake names the ooRexx it found, from ZYL_OOREXX or PATH alike.
-if grep -q -E '^-- ooRexx: /' "$root/build-test/build.log" 2>/dev/null; then
-  hosts="REXX tests under regina and ooRexx"
-else
-  hosts="REXX tests under regina only (ooRexx not found: skipped)"
+if wanted fuzzing; then
+  echo "=== fuzzing"
+  fuzz_status=0
+  at_once bash "$root/tests/fuzz/run_fuzzers.sh" "${ZYL_FUZZ_SECONDS:-60}" || fuzz_status=$?
+  record "fuzzing" "$fuzz_status"
 fi
-if [ -n "$regina32" ]; then
-  hosts="$hosts; the 32-bit module under the 32-bit regina"
-else
-  hosts="$hosts; 32-bit regina not available: the 32-bit REXX tests skipped"
+
+! wanted plain || suite "plain build" "$root/build-test" -DZYL_TEST_INSTALLED_PACKAGE=ON
+
+hosts=""
+if [ -z "$only" ]; then
+  # CMake names the ooRexx it found, from ZYL_OOREXX or PATH alike.
+  if grep -q -E '^-- ooRexx: /' "$root/build-test/build.log" 2>/dev/null; then
+    hosts="; REXX tests under regina and ooRexx"
+  else
+    hosts="; REXX tests under regina only (ooRexx not found: skipped)"
+  fi
+  if [ -n "$regina32" ]; then
+    hosts="$hosts; the 32-bit module under the 32-bit regina"
+  else
+    hosts="$hosts; 32-bit regina not available: the 32-bit REXX tests skipped"
+  fi
+  for arch in "${emulated[@]}"; do
+    [ -z "${cross_options[$arch]:-}" ] || hosts="$hosts; the $arch module under the $arch regina"
+  done
+
+  # Last, every stage that ran with its hosts again, interrupted while it
+  # runs; their builds are there now, so each is reached in seconds.
+  interruptible=(sanitizers fuzzing plain)
+  [ -z "$regina32" ] || interruptible+=(32-bit)
+  for arch in "${emulated[@]}"; do
+    [ -z "${cross_options[$arch]:-}" ] || interruptible+=("$arch")
+  done
+  echo "=== interrupts"
+  interrupt_status=0
+  at_once bash "$root/tests/check_interrupts.sh" "${interruptible[@]}" || interrupt_status=$?
+  record "interrupts" "$interrupt_status"
 fi
-for arch in "${emulated[@]}"; do
-  [ -z "${cross_options[$arch]:-}" ] || hosts="$hosts; the $arch module under the $arch regina"
-done
 echo
-echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g'); $hosts"
+echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g')$hosts"
 for name in "${skipped_names[@]}"; do echo "skipped: $name"; done
 echo "Total: $passed passed, $failed failed, $skipped skipped"
 [ "$failures" -eq 0 ]

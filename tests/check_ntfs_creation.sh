@@ -93,7 +93,9 @@ CASES
   before=$("$times_of" "$volume/not-owned.txt")
   program=$(command -v "${interpreter[0]}")
   if setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" 2>/dev/null; then
-    nobodys=$(mktemp -d /tmp/zylutil-nobody-XXXXXX)
+    # Named before it is made, so that an interrupt at any point finds it.
+    nobodys=/tmp/zylutil-nobody-$$-$RANDOM
+    mkdir -m 700 "$nobodys" || fail "$label: cannot make $nobodys"
     cp "$volume/stamp_one.rexx" "$module_dir/libzylutil.so" "$nobodys/"
     ln -s libzylutil.so "$nobodys/libZYLUTIL.so"
     chown -R nobody "$nobodys"

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Interrupts test.sh as Ctrl-C does (SIGINT to its process group) while each
+# stage runs, and checks that once it has said "interrupted" and exited,
+# nothing of the run is left: no process, no file in its temporary
+# directory (an immutable one included) or of its own in /tmp, no mount, no
+# package it installed, nothing in /usr/local and nothing in
+# the loader's cache.  Each moment is one line of the table below: the stage,
+# the tests it runs, and what must be happening when the interrupt comes.
+# test.sh runs this last, when every stage is built, so that each moment
+# comes within seconds; whatever a failed check finds left is cleared up.
+# Usage: check_interrupts.sh STAGE...   (stages of test.sh --stage)
+set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# stage; tests (a CTest regular expression, - for all); moment; what must happen
+rexx_tests="rexx_scripts_under|example_with|readme_programs|stamp_tree_example"
+moments=(
+  "32-bit;$rexx_tests;the REXX tests run;rexx"
+  "s390x;$rexx_tests;the REXX tests run under qemu;rexx"
+  "arm64;$rexx_tests;the REXX tests run under qemu;rexx"
+  "sanitizers;$rexx_tests;the REXX tests run;rexx"
+  "fuzzing;-;a fuzz target runs;fuzzer"
+  "plain;-;the REXX tests run;rexx"
+  "plain;rexx_scripts_under_oorexx;an ooRexx daemon runs;daemon"
+  "plain;stamp_tree_example;an immutable file is in the scratch;immutable"
+  "plain;installed_debian_package;the Debian package is installed;package"
+  "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local"
+  "plain;ntfs_creation_time;an NTFS volume is mounted in the scratch;mounted"
+)
+[ $# -gt 0 ] || { echo "check_interrupts.sh: no stage given (check_interrupts.sh --help)" >&2; exit 2; }
+for stage in "$@"; do
+  printf '%s\n' "${moments[@]}" | grep -q "^$stage;" ||
+    { echo "check_interrupts.sh: no stage called '$stage' (check_interrupts.sh --help)" >&2; exit 2; }
+done
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-interrupts-XXXXXX")
+run_pid=""
+mark=""
+package_before=yes
+# An interrupt of this check interrupts the run it watches, as Ctrl-C
+# would, and waits for it.
+stop_run() {
+  [ -n "$run_pid" ] || return 0
+  kill -INT -- "-$run_pid" 2>/dev/null
+  wait "$run_pid" 2>/dev/null
+  run_pid=""
+}
+trap 'stop_run; clear_up; rm -rf "$scratch"' EXIT
+trap 'echo "check_interrupts.sh: interrupted" >&2; exit 130' INT TERM
+# Each run in a process group of its own, as a shell's job is.
+set -m
+
+# Every process of a run carries its mark in its environment.
+marked() {  # the run's processes that are not zombies: "PID STATE COMMAND..."
+  local pids
+  pids=$(grep -l -s -z -x "ZYL_INTERRUPT_MARK=$mark" /proc/[0-9]*/environ | cut -d/ -f3 | paste -sd,)
+  [ -z "$pids" ] || ps -o pid=,stat=,args= -p "$pids" | awk '$2 !~ /^Z/'
+}
+runs() {  # runs NAME-REGEX: a process of the run is that program, itself or under bash or qemu-user
+  marked | awk -v re="$1" '
+    { program = $3; sub(/.*\//, "", program) }
+    program ~ re { found = 1 }
+    program ~ /^(bash|qemu-.*)$/ { for (i = 4; i <= NF; i++) { sub(/.*\//, "", $i); if ($i ~ re) found = 1 } }
+    END { exit !found }'
+}
+
+package_installed() { dpkg-query -W -f='${Status}' zylutil 2>/dev/null | grep -q 'install ok installed'; }
+loader_knows_it() { ldconfig -p | grep -q -i 'libzylutil\.so '; }
+snapshot() { find /usr/local -printf '%y %m %p\n' | sort; }
+mounts_under() { awk -v dir="$1/" 'index($2, dir) == 1 { print $2 }' /proc/mounts; }
+# What a run makes in /tmp itself: ooRexx daemons' directories (a socket's
+# path must be short), and a directory that nobody may enter.
+tmp_dirs() { find /tmp -maxdepth 1 -name 'zylutil-*' | sort; }
+
+happening() {  # happening WHAT TMP
+  case $1 in
+    # The scripts that run REXX programs under a host, and the host itself.
+    rexx) runs '^(run_rexx_tests\.sh|check_example\.sh|check_readme\.sh|check_stamp_tree\.sh|regina|rexx)$' ;;
+    fuzzer) runs '^fuzz_(stamp|decode)$' ;;
+    daemon) runs '^rxapi$' ;;
+    immutable)
+      local file
+      while IFS= read -r file; do
+        lsattr -d "$file" 2>/dev/null | grep -q '^[^ ]*i' && return 0
+      done < <(find "$2" -name locked -type f 2>/dev/null)
+      return 1 ;;
+    package) package_installed ;;
+    # Once the install is whole: it notes what it put in place at its end.
+    local) [ -e /usr/local/lib/libzylutil.so ] && [ -e "$root/build-test/zylutil_installed.txt" ] ;;
+    mounted) [ -n "$(mounts_under "$2")" ] ;;
+  esac
+}
+
+# Whatever a failed check found left, so that the next check and whatever
+# runs after start clean.
+clear_up() {
+  local mounted
+  if [ -n "$mark" ]; then
+    marked | awk '{ print $1 }' | xargs -r kill -KILL 2>/dev/null
+  fi
+  for mounted in $(mounts_under "$scratch"); do umount -l "$mounted" 2>/dev/null; done
+  chattr -R -i "$scratch" 2>/dev/null
+  if [ "$package_before" = no ] && package_installed; then dpkg -r zylutil >/dev/null 2>&1; fi
+  if [ -e "$root/build-test/zylutil_installed.txt" ]; then
+    cmake --build "$root/build-test" --target uninstall >/dev/null 2>&1
+  fi
+  comm -13 <(printf '%s\n' "$tmp_before") <(tmp_dirs) | xargs -r rm -rf
+}
+
+package_installed && package_before=yes || package_before=no
+loader_before=no
+loader_knows_it && loader_before=yes
+tmp_before=$(tmp_dirs)
+snapshot >"$scratch/usr-local-before"
+is_root=no
+[ "$(id -u)" -ne 0 ] || is_root=yes
+
+status=0
+checked=0
+fail() { echo "FAILED: $*"; status=1; }
+for line in "${moments[@]}"; do
+  IFS=';' read -r stage tests moment what <<<"$line"
+  case " $* " in *" $stage "*) ;; *) continue ;; esac
+  label="$stage, when $moment"
+  case $what in
+    package | local | mounted | immutable)
+      if [ "$is_root" = no ]; then echo "skipped $label: not root, the tests make no such thing"; continue; fi ;;
+  esac
+  if [ "$what" = package ] && [ "$package_before" = yes ]; then
+    echo "skipped $label: a zylutil package is installed already"; continue
+  fi
+  if [ "$what" = local ] && [ "$loader_before" = yes ]; then
+    echo "skipped $label: a zylutil module is installed already"; continue
+  fi
+  tmp=$scratch/tmp
+  options=(--stage "$stage")
+  [ "$tests" = - ] || options+=(--tests "$tests")
+  log=$scratch/run.log
+  # Nothing is held still to wait for: a stopped FUSE server or dpkg would
+  # hang or break what the check looks at.  A moment of the REXX tests lasts
+  # a fraction of a second, which a run can pass between two looks: a run
+  # that ends first is made again, twice.
+  reached=no
+  for attempt in 1 2 3; do
+    mkdir -p "$tmp"
+    mark=$RANDOM$RANDOM$RANDOM
+    # No input: a job in the background that read a terminal would be stopped.
+    ZYL_INTERRUPT_MARK=$mark TMPDIR=$tmp bash "$root/scripts/test.sh" "${options[@]}" \
+      </dev/null >"$log" 2>&1 &
+    run_pid=$!
+    # A guard against a run that never gets there, not a measure of speed.
+    deadline=$((SECONDS + 600))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      kill -0 "$run_pid" 2>/dev/null || break
+      if happening "$what" "$tmp"; then reached=yes; break; fi
+      sleep 0.01
+    done
+    [ "$reached" = no ] || break
+    stop_run
+    clear_up
+    rm -rf "$tmp"
+  done
+  if [ "$reached" = no ]; then
+    fail "$label: that moment never came in three runs; the last one's output:"
+    tail -n 20 "$log"
+    continue
+  fi
+  started=$(date +%s.%N)
+  kill -INT -- "-$run_pid"
+  run_status=0
+  wait "$run_pid" || run_status=$?
+  ended=$(date +%s.%N)
+  run_pid=""
+  checked=$((checked + 1))
+  left=()
+  [ "$run_status" -eq 130 ] || left+=("it exited $run_status, not 130")
+  [ "$(tail -n 1 "$log")" = "test.sh: interrupted" ] || left+=("its last line is not \"test.sh: interrupted\"")
+  processes=$(marked)
+  [ -z "$processes" ] || left+=("processes: $(printf '%s\n' "$processes" | cut -c1-120 | paste -sd'|')")
+  files=$(find "$tmp" -mindepth 1 -maxdepth 3 2>/dev/null | head -n 5 | paste -sd' ')
+  [ -z "$files" ] || left+=("files in its TMPDIR: $files")
+  mounted=$(mounts_under "$tmp" | paste -sd' ')
+  [ -z "$mounted" ] || left+=("mounts: $mounted")
+  in_tmp=$(comm -13 <(printf '%s\n' "$tmp_before") <(tmp_dirs) | paste -sd' ')
+  [ -z "$in_tmp" ] || left+=("in /tmp: $in_tmp")
+  if [ "$package_before" = no ] && package_installed; then left+=("the zylutil package is installed"); fi
+  if [ "$loader_before" = no ] && loader_knows_it; then left+=("the loader's cache lists the module"); fi
+  snapshot >"$scratch/usr-local-after"
+  cmp -s "$scratch/usr-local-before" "$scratch/usr-local-after" ||
+    left+=("/usr/local changed: $(diff "$scratch/usr-local-before" "$scratch/usr-local-after" | grep '^[<>]' | head -n 3 | paste -sd' ')")
+  took=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.2f", b - a }')
+  if [ ${#left[@]} -eq 0 ]; then
+    echo "$label: \"interrupted\" ${took} s after the interrupt, nothing left"
+  else
+    fail "$label: $(IFS=';'; echo "${left[*]}" | sed 's/;/; /g')"
+    tail -n 10 "$log"
+  fi
+  clear_up
+  rm -rf "$tmp"
+done
+echo "$checked interruptions checked"
+exit $status
