@@ -22,10 +22,8 @@ else do
   parse value '15 6 1999 14 30 59' with day month year hour minute second
 end
 
-/* RxFuncAdd answers 0 when it registered the name, and Regina 10 when the
-   name was registered already, which serves as well.  Anything else means
-   the module cannot be loaded: Regina answers 40, ooRexx 1.  (RxFuncQuery
-   cannot tell: ooRexx keeps a name it could not load registered.) */
+/* 0, or Regina's 10 for a name registered already: loaded.  The README's
+   "A first program" says why this is the check that holds under both hosts. */
 added = RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs')
 if wordpos(added, '0 10') = 0 then signal not_loaded
 call ZylLoadFuncs

@@ -29,8 +29,8 @@ if directory = '' | left(directory, 1) = '-' then do
   say 'usage: ./stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND'
   exit 2
 end
-/* RxFuncAdd answers 0 when it registered the name, and Regina 10 when it was
-   registered already: anything else means the package cannot be loaded. */
+/* 0, or Regina's 10 for a name registered already: loaded (the README's
+   "A first program" says why). */
 if wordpos(RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), '0 10') = 0 then do
   say 'The ZYLUTIL package cannot be loaded.'
   exit 2
