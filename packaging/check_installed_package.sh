@@ -56,7 +56,7 @@ snapshot() { find /usr/local -printf '%y %m %p\n' | sort; }
 snapshot >"$scratch/before"
 # An install is never cut short: in a session of its own no interrupt of
 # the run reaches it, and this script's traps wait for it to end, so that
-# the undo finds a whole install to take away (dpkg refuses to remove a
+# the undo finds a whole install to take away (dpkg may refuse to remove a
 # package it was stopped in the middle of installing).
 whole() { setsid -w "$@"; }
 if [ "$way" = deb ]; then
