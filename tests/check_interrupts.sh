@@ -37,9 +37,10 @@ for stage in "$@"; do
 done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-interrupts-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT TERM
 run_pid=""
 mark=""
-package_before=yes
 # An interrupt of this check interrupts the run it watches, as Ctrl-C
 # would, and waits for it.
 stop_run() {
@@ -48,10 +49,6 @@ stop_run() {
   wait "$run_pid" 2>/dev/null
   run_pid=""
 }
-trap 'stop_run; clear_up; rm -rf "$scratch"' EXIT
-trap 'echo "check_interrupts.sh: interrupted" >&2; exit 130' INT TERM
-# Each run in a process group of its own, as a shell's job is.
-set -m
 
 # Every process of a run carries its mark in its environment.
 marked() {  # the run's processes that are not zombies: "PID STATE COMMAND..."
@@ -110,6 +107,7 @@ clear_up() {
   comm -13 <(printf '%s\n' "$tmp_before") <(tmp_dirs) | xargs -r rm -rf
 }
 
+# The machine as the check found it, which clear_up goes back to.
 package_installed && package_before=yes || package_before=no
 loader_before=no
 loader_knows_it && loader_before=yes
@@ -117,6 +115,10 @@ tmp_before=$(tmp_dirs)
 snapshot >"$scratch/usr-local-before"
 is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
+trap 'stop_run; clear_up; rm -rf "$scratch"' EXIT
+trap 'echo "check_interrupts.sh: interrupted" >&2; exit 130' INT TERM
+# Each run in a process group of its own, as a shell's job is.
+set -m
 
 status=0
 checked=0
