@@ -7,28 +7,11 @@
 # before is never removed).
 
 # Before anything is installed: the destinations, and each directory between
-# the prefix and them, that do not exist yet.
-function(zyl_note_new_directories)
-  if(NOT "$ENV{DESTDIR}" STREQUAL "")
-    return()
-  endif()
-  set(new "")
-  foreach(destination IN LISTS ARGN)
-    set(dir ${CMAKE_INSTALL_PREFIX})
-    string(REPLACE "/" ";" steps "${destination}")
-    foreach(step IN LISTS steps)
-      set(dir ${dir}/${step})
-      if(NOT IS_DIRECTORY ${dir})
-        list(APPEND new "directory ${dir}")
-      endif()
-    endforeach()
-  endforeach()
-  set(ZYL_NEW_DIRECTORIES "${new}" PARENT_SCOPE)
-endfunction()
-
-# After everything is installed: the files, added to what an earlier install
-# from this build tree noted, which the undo then removes as well.
-function(zyl_write_install_record record)
+# the prefix and them, that do not exist yet, written down at once with the
+# word "incomplete", which stays until the install has ended.  An install cut
+# short thus leaves a note that says so, and keeps the directories it made
+# for the next install from this tree, which finds them there already.
+function(zyl_note_new_directories record)
   if(NOT "$ENV{DESTDIR}" STREQUAL "")
     return()
   endif()
@@ -36,10 +19,35 @@ function(zyl_write_install_record record)
   if(EXISTS ${record})
     file(STRINGS ${record} lines)
   endif()
+  foreach(destination IN LISTS ARGN)
+    set(dir ${CMAKE_INSTALL_PREFIX})
+    string(REPLACE "/" ";" steps "${destination}")
+    foreach(step IN LISTS steps)
+      set(dir ${dir}/${step})
+      if(NOT IS_DIRECTORY ${dir})
+        list(APPEND lines "directory ${dir}")
+      endif()
+    endforeach()
+  endforeach()
+  list(APPEND lines incomplete)
+  zyl_write_lines(${record} "${lines}")
+endfunction()
+
+# After everything is installed: the files, beside what this and earlier
+# installs from this build tree noted, which the undo then removes as well.
+function(zyl_write_install_record record)
+  if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    return()
+  endif()
+  file(STRINGS ${record} lines)
+  list(REMOVE_ITEM lines incomplete)
   foreach(installed IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
     list(APPEND lines "file ${installed}")
   endforeach()
-  list(APPEND lines ${ZYL_NEW_DIRECTORIES})
+  zyl_write_lines(${record} "${lines}")
+endfunction()
+
+function(zyl_write_lines record lines)
   list(REMOVE_DUPLICATES lines)
   list(JOIN lines "\n" text)
   file(WRITE ${record} "${text}\n")

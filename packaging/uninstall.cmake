@@ -3,10 +3,15 @@
 # that install made once they are empty, then refreshes the system loader's
 # cache so that no host finds a module that is gone.
 # Run as: cmake -DRECORD=... -P uninstall.cmake
+cmake_minimum_required(VERSION 3.20)
 if(NOT EXISTS ${RECORD})
   message(FATAL_ERROR "nothing to undo: no install from this build tree is noted in ${RECORD}")
 endif()
 file(STRINGS ${RECORD} lines)
+if(incomplete IN_LIST lines)
+  message(FATAL_ERROR "the install from this build tree was cut short, so what it put in place is "
+                      "not all noted: run cmake --install to its end again, then this")
+endif()
 set(directories "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^file (/.+)$")

@@ -85,8 +85,9 @@ happening() {  # happening WHAT TMP
       done < <(find "$2" -name locked -type f 2>/dev/null)
       return 1 ;;
     package) package_installed ;;
-    # Once the install is whole: it notes what it put in place at its end.
-    local) [ -e /usr/local/lib/libzylutil.so ] && [ -e "$root/build-test/zylutil_installed.txt" ] ;;
+    # Once the install is whole: its note says "incomplete" until its end.
+    local) [ -e /usr/local/lib/libzylutil.so ] && [ -e "$root/build-test/zylutil_installed.txt" ] &&
+           ! grep -qx incomplete "$root/build-test/zylutil_installed.txt" ;;
     mounted) [ -n "$(mounts_under "$2")" ] ;;
   esac
 }

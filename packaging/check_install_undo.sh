@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs a build tree with cmake --install into a prefix in a scratch
+# directory and undoes it with the uninstall target: afterwards the scratch
+# holds exactly what it held before, a directory that was there before the
+# install kept, even empty.  And an install that was cut short (its note
+# still says "incomplete") is not undone in part: the undo refuses, saying
+# why, and removes nothing.  Needs no root; runs alone, as it uses the build
+# tree's note.
+# Usage: check_install_undo.sh BUILD_DIR
+set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
+build=$(cd "$1" && pwd)
+record=$build/zylutil_installed.txt
+if [ -e "$record" ]; then
+  echo "$record exists: an install from this tree is not undone yet, so it is not checked"
+  exit 77
+fi
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-undo-XXXXXX")
+finish() {
+  [ ! -e "$record" ] || cmake --build "$build" --target uninstall >/dev/null 2>&1 || rm -f "$record"
+  rm -rf "$scratch"
+}
+trap finish EXIT
+trap 'echo "check_install_undo.sh: interrupted" >&2; exit 130' INT TERM
+status=0
+fail() { echo "not ok $*"; status=1; }
+root=$scratch/root
+listing() { (cd "$root" && find . -printf '%y %m %p\n' | sort); }
+
+prefix=$root/usr
+mkdir -p "$prefix/share/man"
+listing >"$scratch/before"
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; exit 1; }
+[ -f "$prefix/lib/libzylutil.so" ] && [ -f "$prefix/lib/libZYLUTIL.so" ] ||
+  fail "the install put no module in $prefix/lib"
+! grep -qx incomplete "$record" || fail "the note of a whole install says 'incomplete'"
+cmake --build "$build" --target uninstall >"$scratch/undo.log" 2>&1 ||
+  { cat "$scratch/undo.log"; fail "the uninstall target failed"; }
+listing >"$scratch/after"
+diff "$scratch/before" "$scratch/after" >/dev/null ||
+  fail "the prefix differs after the undo: $(diff "$scratch/before" "$scratch/after" | grep '^[<>]' | paste -sd' ')"
+[ ! -e "$record" ] || fail "the note is left after the undo"
+
+# The note of an install cut short after its first file.
+mkdir -p "$prefix/lib"
+touch "$prefix/lib/libzylutil.so"
+printf 'directory %s\nfile %s\nincomplete\n' "$prefix/lib" "$prefix/lib/libzylutil.so" >"$record"
+undo_status=0
+out=$(cmake -DRECORD="$record" -P "$(dirname "$0")/uninstall.cmake" 2>&1) || undo_status=$?
+[ "$undo_status" -ne 0 ] || fail "the undo of an install cut short exits 0"
+printf '%s\n' "$out" | grep -q 'was cut short' || fail "the undo does not say the install was cut short: $out"
+[ -f "$prefix/lib/libzylutil.so" ] || fail "the undo of an install cut short removed a file"
+rm -f "$record"
+[ "$status" -ne 0 ] || echo "ok: the install is undone whole, and an install cut short is not undone in part"
+exit $status
