@@ -48,6 +48,28 @@ done < <(find "$root" -name '*.sh' -not -path '*/build*' -not -path '*/.git/*' |
 [ "$(tree_state)" = "$before" ] || fail "asking for help changed the work tree"
 echo "$scripts scripts answer --help and refuse an unknown option"
 
+# Arguments a script cannot take: refused in one line, exit 2, nothing made.
+refusals=(
+  "scripts/build-oorexx.sh --prefix"
+  "scripts/build-oorexx.sh --prefix relative/dir tarball.tar.gz"
+  "scripts/build-oorexx.sh no-such-tarball.tar.gz"
+  "scripts/test.sh --stage no-such-stage"
+  "scripts/test.sh --tests some_test"
+  "tests/check_interrupts.sh"
+  "tests/check_interrupts.sh no-such-stage"
+  "packaging/check_installed_package.sh . 1.0.1 no-such-way regina=regina"
+)
+for refusal in "${refusals[@]}"; do
+  read -r -a words <<<"$refusal"
+  status=0
+  err=$(cd "$scratch/cwd" && TMPDIR="$scratch/tmp" ZYL_CACHE_DIR="$scratch/cache" \
+          bash "$root/${words[0]}" "${words[@]:1}" </dev/null 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 2 ] || fail "$refusal exits $status, not 2"
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$refusal is refused in more than one line: $err"
+  [ -z "$(ls -A "$scratch/cwd" "$scratch/tmp" "$scratch/cache" | grep -v ':$' | grep -v '^$')" ] ||
+    fail "$refusal made files"
+done
+
 # Every install that a script makes keeps what is installed.
 while IFS=: read -r file line text; do
   case $text in *--no-remove*) ;; *) fail "${file#"$root/"}:$line installs without --no-remove: $text" ;; esac
