@@ -18,6 +18,8 @@ build=$(cd "$1" && pwd)
 version=$2
 way=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=installed_state.sh
+. "$here/installed_state.sh"
 regina=${4#regina=}
 oorexx=""
 case ${5:-} in oorexx=*) oorexx=${5#oorexx=} ;; esac
@@ -29,9 +31,8 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the installed package is not checked"
   exit 77
 fi
-loader_knows_it() { ldconfig -p | grep -q -i 'libzylutil\.so '; }
-if dpkg-query -W -f='${Status}' zylutil 2>/dev/null | grep -q 'install ok installed' ||
-   loader_knows_it || [ -e /usr/local/lib/libzylutil.so ] || [ -e /usr/local/lib/libZYLUTIL.so ]; then
+if zyl_package_installed || zyl_loader_knows_it ||
+   [ -e /usr/local/lib/libzylutil.so ] || [ -e /usr/local/lib/libZYLUTIL.so ]; then
   echo "zylutil is installed already: the installed package is not checked"
   exit 77
 fi
@@ -52,8 +53,7 @@ trap finish EXIT
 trap 'echo "check_installed_package.sh: interrupted" >&2; exit 130' INT TERM
 
 # What /usr/local holds before, to compare with what the undo leaves.
-snapshot() { find /usr/local -printf '%y %m %p\n' | sort; }
-snapshot >"$scratch/before"
+zyl_usr_local_listing >"$scratch/before"
 # An install is never cut short: in a session of its own no interrupt of
 # the run reaches it, and this script's traps wait for it to end, so that
 # the undo finds a whole install to take away (dpkg may refuse to remove a
@@ -101,8 +101,8 @@ if [ "$way" = deb ]; then
     [ ! -e "$gone" ] || { echo "$gone is left after dpkg -r"; status=1; }
   done
 fi
-snapshot >"$scratch/after"
+zyl_usr_local_listing >"$scratch/after"
 diff "$scratch/before" "$scratch/after" >"$scratch/left" ||
   { echo "/usr/local differs after the undo:"; cat "$scratch/left"; status=1; }
-! loader_knows_it || { echo "the loader's cache still lists the module:"; ldconfig -p | grep -i zylutil; status=1; }
+! zyl_loader_knows_it || { echo "the loader's cache still lists the module:"; ldconfig -p | grep -i zylutil; status=1; }
 exit $status

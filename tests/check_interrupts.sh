@@ -64,9 +64,8 @@ runs() {  # runs NAME-REGEX: a process of the run is that program, itself or und
     END { exit !found }'
 }
 
-package_installed() { dpkg-query -W -f='${Status}' zylutil 2>/dev/null | grep -q 'install ok installed'; }
-loader_knows_it() { ldconfig -p | grep -q -i 'libzylutil\.so '; }
-snapshot() { find /usr/local -printf '%y %m %p\n' | sort; }
+# shellcheck source=../packaging/installed_state.sh
+. "$root/packaging/installed_state.sh"
 mounts_under() { awk -v dir="$1/" 'index($2, dir) == 1 { print $2 }' /proc/mounts; }
 # What a run makes in /tmp itself: ooRexx daemons' directories (a socket's
 # path must be short), and a directory that nobody may enter.
@@ -84,7 +83,7 @@ happening() {  # happening WHAT TMP
         lsattr -d "$file" 2>/dev/null | grep -q '^[^ ]*i' && return 0
       done < <(find "$2" -name locked -type f 2>/dev/null)
       return 1 ;;
-    package) package_installed ;;
+    package) zyl_package_installed ;;
     # Once the install is whole: its note says "incomplete" until its end.
     local) [ -e /usr/local/lib/libzylutil.so ] && [ -e "$root/build-test/zylutil_installed.txt" ] &&
            ! grep -qx incomplete "$root/build-test/zylutil_installed.txt" ;;
@@ -101,7 +100,7 @@ clear_up() {
   fi
   for mounted in $(mounts_under "$scratch"); do umount -l "$mounted" 2>/dev/null; done
   chattr -R -i "$scratch" 2>/dev/null
-  if [ "$package_before" = no ] && package_installed; then dpkg -r zylutil >/dev/null 2>&1; fi
+  if [ "$package_before" = no ] && zyl_package_installed; then dpkg -r zylutil >/dev/null 2>&1; fi
   if [ -e "$root/build-test/zylutil_installed.txt" ]; then
     cmake --build "$root/build-test" --target uninstall >/dev/null 2>&1
   fi
@@ -109,11 +108,11 @@ clear_up() {
 }
 
 # The machine as the check found it, which clear_up goes back to.
-package_installed && package_before=yes || package_before=no
+zyl_package_installed && package_before=yes || package_before=no
 loader_before=no
-loader_knows_it && loader_before=yes
+zyl_loader_knows_it && loader_before=yes
 tmp_before=$(tmp_dirs)
-snapshot >"$scratch/usr-local-before"
+zyl_usr_local_listing >"$scratch/usr-local-before"
 is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
 trap 'stop_run; clear_up; rm -rf "$scratch"' EXIT
@@ -189,9 +188,9 @@ for line in "${moments[@]}"; do
   [ -z "$mounted" ] || left+=("mounts: $mounted")
   in_tmp=$(comm -13 <(printf '%s\n' "$tmp_before") <(tmp_dirs) | paste -sd' ')
   [ -z "$in_tmp" ] || left+=("in /tmp: $in_tmp")
-  if [ "$package_before" = no ] && package_installed; then left+=("the zylutil package is installed"); fi
-  if [ "$loader_before" = no ] && loader_knows_it; then left+=("the loader's cache lists the module"); fi
-  snapshot >"$scratch/usr-local-after"
+  if [ "$package_before" = no ] && zyl_package_installed; then left+=("the zylutil package is installed"); fi
+  if [ "$loader_before" = no ] && zyl_loader_knows_it; then left+=("the loader's cache lists the module"); fi
+  zyl_usr_local_listing >"$scratch/usr-local-after"
   cmp -s "$scratch/usr-local-before" "$scratch/usr-local-after" ||
     left+=("/usr/local changed: $(diff "$scratch/usr-local-before" "$scratch/usr-local-after" | grep '^[<>]' | head -n 3 | paste -sd' ')")
   took=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.2f", b - a }')
