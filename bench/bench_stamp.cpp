@@ -110,13 +110,13 @@ void ExpectAnswer(benchmark::State &state, RexxULong rc, const RXSTRING &result,
 void Floor(benchmark::State &state) {
   const timespec times[2] = {{929457058, 0}, {929457058, 0}};
   std::size_t i = 0;
-  unsigned char creation[8];
+  unsigned char creation[24];
   for (auto _ : state) {
     tzset();
     const int fd = open(FileFor(state, i++).path.c_str(), O_RDWR | O_CLOEXEC);
     struct stat status;
     if (fd < 0 || fstat(fd, &status) != 0 ||
-        fgetxattr(fd, "system.ntfs_crtime", creation, sizeof creation) >= 0 ||
+        fgetxattr(fd, "system.ntfs_times", creation, sizeof creation) >= 0 ||
         futimens(fd, times) != 0) {
       state.SkipWithError("the floor's system calls failed");
     }
@@ -131,9 +131,9 @@ void ZoneCheck(benchmark::State &state) {
 
 void CreationCheck(benchmark::State &state) {
   const int fd = open(setup.small[0].path.c_str(), O_RDONLY | O_CLOEXEC);
-  unsigned char creation[8];
+  unsigned char creation[24];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fgetxattr(fd, "system.ntfs_crtime", creation, sizeof creation));
+    benchmark::DoNotOptimize(fgetxattr(fd, "system.ntfs_times", creation, sizeof creation));
   }
   close(fd);
 }

@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdint>
 
-#include "os2_file/creation_time.h"
+#include "os2_file/ntfs_times.h"
 #include "os2_file/posix_calls.h"
 
 namespace os2_posix {
@@ -60,10 +59,8 @@ int ReadFileStatus(int fd, FileStatus *out) {
   if (error != 0) return error;
   // A creation time that cannot be read is one the query does not know, as
   // where none is kept: the status is still the file's.
-  std::uint64_t ticks;
-  if (!out->creation && ReadCreationTicks(fd, &ticks) == CreationTime::kKept) {
-    out->creation = MomentOfCreationTicks(ticks);
-  }
+  NtfsTimes ntfs;
+  if (!out->creation && ReadNtfsTimes(fd, &ntfs)) out->creation = MomentOfNtfsTicks(ntfs.creation);
   return 0;
 }
 

@@ -10,16 +10,16 @@
 #include <optional>
 
 #include "civil_time/local_time.h"
-#include "os2_file/creation_time.h"
 #include "os2_file/errors.h"
 #include "os2_file/file_status.h"
 #include "os2_file/local_pairs.h"
+#include "os2_file/ntfs_times.h"
 #include "os2_file/open_existing.h"
 #include "os2_file/os2_file.h"
 #include "os2_file/posix_calls.h"
 
-using os2_posix::CreationTime;
 using os2_posix::ErrorFromErrno;
+using os2_posix::NtfsTimes;
 using os2_posix::PackedPair;
 using os2_posix::ResolvedPair;
 
@@ -101,24 +101,30 @@ APIRET SetRecord(int fd, void *info) {
     if (!resolved[i].valid) return ERROR_INVALID_PARAMETER;
   }
 
-  // The creation pair first, where the file system keeps a creation time
-  // that can be set (NTFS under ntfs-3g): it is the step that can be undone,
-  // with the value read just before, should futimens then refuse.
-  // Elsewhere the creation pair was checked, and stops here.
-  std::uint64_t creation_before = 0;
-  CreationTime creation = CreationTime::kNotKept;
-  if (resolved[0].moment.tv_nsec != UTIME_OMIT) {
-    creation = os2_posix::SetCreationTime(fd, resolved[0].moment.tv_sec, &creation_before);
-    if (creation == CreationTime::kRefused) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
+  // Where the file system keeps a creation time that can be set (NTFS under
+  // ntfs-3g), all three go in one write, the pairs left alone as they were
+  // read: nothing to undo, and nothing that ntfs-3g would then ignore (see
+  // ntfs_times.h).  Elsewhere the creation pair was checked, and stops here.
+  NtfsTimes ntfs;
+  if (os2_posix::ReadNtfsTimes(fd, &ntfs)) {
+    std::uint64_t *const counts[3] = {&ntfs.creation, &ntfs.access, &ntfs.write};
+    bool changes = false;
+    for (int i = 0; i < 3; ++i) {
+      if (resolved[i].moment.tv_nsec == UTIME_OMIT) continue;
+      *counts[i] = os2_posix::NtfsTicksOf(resolved[i].moment.tv_sec);
+      changes = true;
+    }
+    if (!changes) return NO_ERROR;
+    const int error = os2_posix::WriteNtfsTimes(fd, ntfs);
+    // Shown, but not taken: set what futimens can.
+    if (error != EOPNOTSUPP && error != ENOTSUP) {
+      return error == 0 ? NO_ERROR : ErrorFromErrno(error, ERROR_ACCESS_DENIED);
+    }
   }
   // futimens takes last access, then last write; where both are omitted it
   // changes nothing and says so.
   const timespec times[2] = {resolved[1].moment, resolved[2].moment};
-  if (posix::Futimens(fd, times) != 0) {
-    const int error = errno;
-    if (creation == CreationTime::kKept) os2_posix::WriteCreationTicks(fd, creation_before);
-    return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
-  }
+  if (posix::Futimens(fd, times) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
   return NO_ERROR;
 }
 

@@ -5,9 +5,11 @@
 # creation, last-access and last-write times all become the asked moment (a
 # year before 1980 as 1980, an odd second one lower, a time just after the
 # spring change with TZ set); a non-owner on a volume mounted with
-# permissions, and a read-only mount, answer 1 and change nothing.
+# permissions, and a read-only mount, answer 1 and change nothing.  The
+# times are read from the image by ntfsinfo once ntfs-3g has let go of it,
+# as Windows would find them, never from the kernel's cache of the file.
 # Exits 77 where no such volume can be mounted here.
-# Usage: check_ntfs_creation.sh MODULE_DIR CREATION_TIME_OF HOST...   (HOST as rexx/hosts.sh takes it)
+# Usage: check_ntfs_creation.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
 . "$(dirname "$0")/../scripts/usage.sh"
@@ -16,8 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=rexx/checks.sh
 . "$here/rexx/checks.sh"
 check_begin ntfs-check "$1"
-times_of=$2
-shift 2
+shift
 image="$scratch/volume.img"
 volume="$scratch/volume"
 # A host run by nobody gets the program and the module from a directory of
@@ -29,8 +30,15 @@ stop_nobodys_daemon() {
   rm -rf "$nobodys"
   nobodys=""
 }
+# ntfs-3g writes out what it keeps of the volume after the unmount returns,
+# and holds the image open until it is done.
 unmount_volume() {
   if mountpoint -q "$volume" 2>/dev/null; then umount "$volume" || umount -l "$volume"; fi
+  local tries=0
+  while [ "$tries" -lt 500 ] && find /proc/[0-9]*/fd -lname "$image" 2>/dev/null | grep -q .; do
+    sleep 0.02
+    tries=$((tries + 1))
+  done
 }
 check_cleanup() {
   stop_nobodys_daemon
@@ -40,7 +48,9 @@ skip() { echo "$*: skipped"; exit 77; }
 
 [ "$(id -u)" -eq 0 ] || skip "mounting ntfs-3g needs root"
 [ -w /dev/fuse ] || skip "no /dev/fuse"
-command -v mkntfs >/dev/null && command -v ntfs-3g >/dev/null || skip "no ntfs-3g (Debian's ntfs-3g)"
+for tool in mkntfs ntfs-3g ntfsinfo; do
+  command -v "$tool" >/dev/null || skip "no $tool (Debian's ntfs-3g)"
+done
 truncate -s 8M "$image" && mkdir "$volume" && mkntfs -F -f -q "$image" >/dev/null 2>&1 ||
   skip "no NTFS image could be made"
 # mount_volume OPTIONS: the volume mounted afresh with ntfs-3g's OPTIONS.
@@ -48,6 +58,24 @@ mount_volume() {
   unmount_volume
   ntfs-3g "$image" "$volume" -o "$1" >"$scratch/mount.log" 2>&1 ||
     skip "ntfs-3g cannot mount here ($(tail -n 1 "$scratch/mount.log"))"
+  mounted_with=$1
+}
+# volume_times FILE: its "CREATION ACCESS WRITE" in UTC as the volume holds
+# them, in $STANDARD_INFORMATION (the times Windows shows); the volume is
+# mounted again as it was.
+volume_times() {
+  local fields when shown=()
+  unmount_volume
+  fields=$(ntfsinfo -F "/$1" "$image" 2>/dev/null | awk -F':[ \t]+' '
+    /^Dumping attribute/ { standard = /STANDARD_INFORMATION/ }
+    standard && /File Creation Time/ { creation = $2 }
+    standard && /Last Accessed Time/ { access = $2 }
+    standard && /File Altered Time/ { write = $2 }
+    END { print creation "|" access "|" write }')
+  IFS='|' read -r -a fields <<<"$fields"
+  for when in "${fields[@]}"; do shown+=("$(date -u -d "$when" '+%F %T' 2>/dev/null || echo '?')"); done
+  mount_volume "$mounted_with"
+  echo "${shown[*]}"
 }
 mount_volume rw
 cp "$here/rexx/fixtures/stamp_one.rexx" "$module_dir/libzylutil.so" "$volume/"
@@ -66,7 +94,7 @@ fresh() {
 }
 expect_times() {  # expect_times FILE "CREATION ACCESS WRITE" WHAT
   local seen
-  seen=$("$times_of" "$volume/$1")
+  seen=$(volume_times "$1")
   [ "$seen" = "$2" ] || fail "$label: $3: the times are '$seen', not '$2'"
 }
 
@@ -90,7 +118,7 @@ CASES
   mount_volume permissions
   fresh not-owned.txt
   chmod 0666 "$volume/not-owned.txt"
-  before=$("$times_of" "$volume/not-owned.txt")
+  before=$(volume_times not-owned.txt)
   program=$(command -v "${interpreter[0]}")
   if setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" 2>/dev/null; then
     # Named before it is made, so that an interrupt at any point finds it.
@@ -110,7 +138,7 @@ CASES
   fi
 
   mount_volume ro
-  before=$("$times_of" "$volume/not-owned.txt")
+  before=$(volume_times not-owned.txt)
   answer=$(stamp not-owned.txt 15 6 1999 14 30 58)
   [ "$answer" = 1 ] || fail "$label: on a read-only mount the answer is '$answer', not 1"
   expect_times not-owned.txt "$before" "a read-only mount"

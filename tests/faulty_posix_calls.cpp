@@ -3,8 +3,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include <cerrno>
 
 #include "os2_file/posix_calls.h"
@@ -72,7 +70,12 @@ long GetAttribute(int fd, const char *name, void *value, unsigned long size) {
   faults.calls.push_back(PosixCallLog{"getxattr", name, 0, 0});
   int result;
   if (!Fails(faults.getxattr, &result)) return static_cast<long>(fgetxattr(fd, name, value, size));
-  if (result >= 0) std::memset(value, 0, size);
+  if (result >= 0) {
+    auto *bytes = static_cast<unsigned char *>(value);
+    for (unsigned long i = 0; i < size; ++i) {
+      bytes[i] = i < faults.attribute.size() ? faults.attribute[i] : 0;
+    }
+  }
   return result;
 }
 

@@ -11,7 +11,7 @@
 struct PosixFault {
   int times = 0;    // how many calls fail
   int error = 0;    // with this errno
-  int result = -1;  // answering this (a getxattr that answers a size gives zero bytes)
+  int result = -1;  // answering this (a getxattr that answers a size gives `attribute`)
   int after = 0;    // once this many have succeeded
 };
 
@@ -24,6 +24,7 @@ struct PosixCallLog {
 
 struct FaultyPosixCalls {
   PosixFault open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep;
+  std::vector<unsigned char> attribute;   // what a getxattr told to answer a size gives, zeros past it
   std::vector<unsigned char> set_values;  // each value setxattr was given
   std::vector<PosixCallLog> calls;
 };

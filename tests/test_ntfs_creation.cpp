@@ -1,6 +1,9 @@
 // The creation time on a real NTFS volume under ntfs-3g, the file system
 // whose creation time a program can set: an image made in the test's scratch
-// directory, mounted there, and unmounted on every way out.
+// directory, mounted there, and unmounted on every way out.  What a stamp
+// set is read back from the volume after a remount, never from the kernel's
+// cache of the file, which shows what a call asked for whether or not
+// ntfs-3g wrote it.
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/mount.h>
@@ -74,24 +77,64 @@ class NtfsVolume : public PosixFileLayer {
     return result;
   }
 
-  // Mounts the image; false, with why_not_ saying why, where it cannot be.
-  bool Mount(const std::string &options = "") {
+  // Mounts the image with `driver` (ntfs-3g, or lowntfs-3g, its other
+  // way of naming files to the kernel); false, with why_not_ saying why,
+  // where it cannot be.
+  bool Mount(const std::string &options = "", const std::string &driver = "ntfs-3g") {
     if (!why_not_.empty()) return false;
-    std::vector<std::string> command{"ntfs-3g", image_, mount_};
+    std::vector<std::string> command{driver, image_, mount_};
     if (!options.empty()) command.insert(command.end(), {"-o", options});
     const int status = RunQuietly(command);
     if (status != 0) {
-      why_not_ = status == 127 ? "no ntfs-3g" : "ntfs-3g cannot mount here";
+      why_not_ = status == 127 ? "no " + driver : driver + " cannot mount here";
       return false;
     }
     mounted_ = true;
+    driver_ = driver;
     return true;
   }
 
+  struct VolumeTimes {
+    std::uint64_t creation, write, access;  // the attribute's counts
+  };
+
+  // The three times as the volume holds them: unmounted, so that ntfs-3g
+  // writes out all it keeps of the file, and mounted afresh, so that
+  // nothing is read from what it kept.
+  VolumeTimes OnTheVolume(const std::string &path, const std::string &options = "") {
+    Unmount();
+    VolumeTimes times{};
+    if (!Mount(options, driver_)) {
+      ADD_FAILURE() << "remounting: " << why_not_;
+      return times;
+    }
+    unsigned char bytes[24] = {};
+    EXPECT_EQ(getxattr(path.c_str(), "system.ntfs_times", bytes, sizeof bytes), 24) << path;
+    std::uint64_t counts[3] = {};
+    for (int which = 0; which < 3; ++which) {
+      for (int i = 7; i >= 0; --i) counts[which] = counts[which] << 8 | bytes[8 * which + i];
+    }
+    times = {counts[0], counts[1], counts[2]};
+    return times;
+  }
+
+  // Unmounted, and ntfs-3g gone: it writes out what it keeps of the volume
+  // after the unmount returns, and holds a lock on the image until it is
+  // done.
   void Unmount() {
     if (!mounted_) return;
     if (umount2(mount_.c_str(), 0) != 0) umount2(mount_.c_str(), MNT_DETACH);
     mounted_ = false;
+    const int fd = open(image_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    for (int tries = 0; tries < 1000; ++tries) {
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      if (fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) break;
+      usleep(10000);
+    }
+    close(fd);
   }
 
   // A file on the volume with known old stamps, its creation time among them.
@@ -122,12 +165,11 @@ class NtfsVolume : public PosixFileLayer {
     return attributes;
   }
 
-  std::string image_, mount_, why_not_;
+  std::string image_, mount_, why_not_, driver_ = "ntfs-3g";
   bool mounted_ = false;
 };
 
-TEST_F(NtfsVolume, CreationAccessAndWriteAllBecomeTheAskedMoment) {
-  if (!Mount()) GTEST_SKIP() << why_not_;
+TEST_F(NtfsVolume, CreationAccessAndWriteAllReachTheVolume) {
   struct MomentCase {
     const char *what;
     const char *zone;
@@ -145,29 +187,34 @@ TEST_F(NtfsVolume, CreationAccessAndWriteAllBecomeTheAskedMoment) {
       {"shown twice in autumn", kCentralEurope, Date(1999, 10, 31), Time(2, 30, 0),
        Utc(1999, 10, 31, 1, 30, 0)},
   };
-  const std::string path = MakeVolumeFile("stamped.txt");
-  const struct stat before = StatOf(path);
-  const std::uint32_t attributes = DosAttributes(path);
-  for (const MomentCase &c : cases) {
-    ASSERT_TRUE(UseZone(c.zone));
-    ASSERT_EQ(StampAll(path, c.date, c.time), NO_ERROR) << c.what;
-    EXPECT_EQ(CreationTicks(path), TicksOf(c.expected)) << c.what;
-    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, c.expected) << c.what;
-    EXPECT_EQ(StatOf(path).st_atim.tv_sec, c.expected) << c.what;
-    // The query reads the creation pair back from the volume.
-    HFILE file;
-    ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
-    FILESTATUS3 status;
-    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
-    DosClose(file);
-    EXPECT_EQ(PackedWord(status.fdateCreation), PackedWord(c.date)) << c.what;
-    EXPECT_EQ(PackedWord(status.ftimeCreation), PackedWord(c.time)) << c.what;
+  for (const char *driver : {"ntfs-3g", "lowntfs-3g"}) {
+    if (!Mount("", driver)) GTEST_SKIP() << why_not_;
+    const std::string path = MakeVolumeFile("stamped.txt");
+    const struct stat before = StatOf(path);
+    const std::uint32_t attributes = DosAttributes(path);
+    for (const MomentCase &c : cases) {
+      ASSERT_TRUE(UseZone(c.zone));
+      ASSERT_EQ(StampAll(path, c.date, c.time), NO_ERROR) << driver << ": " << c.what;
+      const VolumeTimes times = OnTheVolume(path);
+      EXPECT_EQ(times.creation, TicksOf(c.expected)) << driver << ": " << c.what;
+      EXPECT_EQ(times.write, TicksOf(c.expected)) << driver << ": " << c.what;
+      EXPECT_EQ(times.access, TicksOf(c.expected)) << driver << ": " << c.what;
+      // The query reads the creation pair back from the volume.
+      HFILE file;
+      ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
+      FILESTATUS3 status;
+      ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+      DosClose(file);
+      EXPECT_EQ(PackedWord(status.fdateCreation), PackedWord(c.date)) << c.what;
+      EXPECT_EQ(PackedWord(status.ftimeCreation), PackedWord(c.time)) << c.what;
+    }
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(DosAttributes(path), attributes);
+    EXPECT_EQ(ContentsOf(path), "hello\n");
+    Unmount();
   }
-  const struct stat after = StatOf(path);
-  EXPECT_EQ(after.st_size, before.st_size);
-  EXPECT_EQ(after.st_mode, before.st_mode);
-  EXPECT_EQ(DosAttributes(path), attributes);
-  EXPECT_EQ(ContentsOf(path), "hello\n");
 }
 
 TEST_F(NtfsVolume, ZeroCreationWordsLeaveTheCreationTimeAlone) {
@@ -182,8 +229,10 @@ TEST_F(NtfsVolume, ZeroCreationWordsLeaveTheCreationTimeAlone) {
                       status.ftimeLastWrite = Time(7, 8, 10);
                     }),
             NO_ERROR);
-  EXPECT_EQ(CreationTicks(path), created);
-  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1990, 5, 6, 7, 8, 10));
+  const VolumeTimes times = OnTheVolume(path);
+  EXPECT_EQ(times.creation, created);
+  EXPECT_EQ(times.write, TicksOf(Utc(1990, 5, 6, 7, 8, 10)));
+  EXPECT_EQ(times.access, TicksOf(Utc(2001, 2, 3, 4, 5, 6)));
 }
 
 // With ntfs-3g's permissions, a file that another user may write but does
@@ -212,9 +261,10 @@ TEST_F(NtfsVolume, ANonOwnerIsRefusedAndNothingChanges) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(CreationTicks(path), created);
-  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, before.st_mtim.tv_sec);
-  EXPECT_EQ(StatOf(path).st_atim.tv_sec, before.st_atim.tv_sec);
+  const VolumeTimes times = OnTheVolume(path, "permissions");
+  EXPECT_EQ(times.creation, created);
+  EXPECT_EQ(times.write, TicksOf(before.st_mtim.tv_sec));
+  EXPECT_EQ(times.access, TicksOf(before.st_atim.tv_sec));
 }
 
 TEST_F(NtfsVolume, AReadOnlyMountIsRefused) {
@@ -224,8 +274,9 @@ TEST_F(NtfsVolume, AReadOnlyMountIsRefused) {
   Unmount();
   ASSERT_TRUE(Mount("ro")) << why_not_;
   EXPECT_EQ(StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(CreationTicks(path), created);
-  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(2002, 3, 4, 5, 6, 7));
+  const VolumeTimes times = OnTheVolume(path, "ro");
+  EXPECT_EQ(times.creation, created);
+  EXPECT_EQ(times.write, TicksOf(Utc(2002, 3, 4, 5, 6, 7)));
 }
 
 }  // namespace

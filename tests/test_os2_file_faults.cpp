@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -182,38 +183,52 @@ TEST_F(FileLayerFaults, ALeaseWaitSleepsLongerEachTimeUpToABound) {
   DosClose(file);
 }
 
-// The creation pair goes first where the file system keeps a creation time
-// that can be set: a refusal there changes nothing, "keeps none" is no
-// refusal, and a refusal of the other two stamps undoes it.  (On the scratch
-// directory's file system the attribute is really missing; the cases that
-// find it are made up by the stand-in.)
-TEST_F(FileLayerFaults, TheCreationTimeComesFirstAndIsUndoneWhenTheRestIsRefused) {
-  const PosixFault kept{1, 0, 8};     // getxattr finds 8 bytes, all zero
-  const PosixFault takes{1, 0, 0};    // setxattr succeeds
+// The attribute's count of a moment, little-endian, worked out here on its own.
+std::vector<unsigned char> NtfsBytes(std::time_t moment) {
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(moment) + 11644473600ULL) * 10000000ULL;
+  std::vector<unsigned char> bytes;
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<unsigned char>(ticks >> (8 * i)));
+  return bytes;
+}
+
+std::vector<unsigned char> Joined(const std::vector<std::vector<unsigned char>> &parts) {
+  std::vector<unsigned char> all;
+  for (const auto &part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// Where the file system shows the three times as NTFS keeps them, all three
+// go in one write of the attribute (creation, write, access) and futimens is
+// not called; only a refused write refuses the stamp.  A read that cannot
+// tell (refused, failed, another size) is "none kept": the other two are
+// set.  (On the scratch directory's file system the attribute is really
+// missing; the cases that find it are made up by the stand-in.)
+TEST_F(FileLayerFaults, WhereNtfsTimesAreKeptAllThreeGoInOneWrite) {
+  const PosixFault kept{1, 0, 24};
+  const PosixFault takes{1, 0, 0};
+  const Names futimens_only{"getxattr", "futimens"};
   const struct {
     const char *what;
-    PosixFault getxattr, setxattr, futimens;
+    PosixFault getxattr, setxattr;
     APIRET code;
     Names calls;
   } cases[] = {
-      {"none kept, really", {}, {}, {}, NO_ERROR, {"getxattr", "futimens"}},
-      {"none kept", {1, EOPNOTSUPP}, {}, {}, NO_ERROR, {"getxattr", "futimens"}},
-      {"none stored", {1, ENODATA}, {}, {}, NO_ERROR, {"getxattr", "futimens"}},
-      {"reading refused", {1, EPERM}, {}, {}, ERROR_ACCESS_DENIED, {"getxattr"}},
-      {"reading fails", {1, EIO}, {}, {}, ERROR_ACCESS_DENIED, {"getxattr"}},
-      {"set", kept, takes, {}, NO_ERROR, {"getxattr", "setxattr", "futimens"}},
-      {"shown but not settable", kept, {1, EOPNOTSUPP}, {}, NO_ERROR,
+      {"none kept, really", {}, {}, NO_ERROR, futimens_only},
+      {"none kept", {1, EOPNOTSUPP}, {}, NO_ERROR, futimens_only},
+      {"none stored", {1, ENODATA}, {}, NO_ERROR, futimens_only},
+      {"reading refused", {1, EPERM}, {}, NO_ERROR, futimens_only},
+      {"reading not allowed by a sandbox", {1, ENOSYS}, {}, NO_ERROR, futimens_only},
+      {"reading fails", {1, EIO}, {}, NO_ERROR, futimens_only},
+      {"an attribute too long", {1, ERANGE}, {}, NO_ERROR, futimens_only},
+      {"an attribute too short", {1, 0, 8}, {}, NO_ERROR, futimens_only},
+      {"set", kept, takes, NO_ERROR, {"getxattr", "setxattr"}},
+      {"shown but not settable", kept, {1, EOPNOTSUPP}, NO_ERROR,
        {"getxattr", "setxattr", "futimens"}},
-      {"setting refused", kept, {1, EPERM}, {}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
-      {"setting fails", kept, {1, EIO}, {}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
-      {"the rest refused", kept, {2, 0, 0}, {1, EPERM}, ERROR_ACCESS_DENIED,
-       {"getxattr", "setxattr", "futimens", "setxattr"}},
+      {"setting refused", kept, {1, EPERM}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
+      {"setting fails", kept, {1, EIO}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
   };
   ASSERT_TRUE(UseZone("UTC0"));
-  const std::uint64_t ticks =
-      (static_cast<std::uint64_t>(Utc(1999, 6, 15, 14, 30, 58)) + 11644473600ULL) * 10000000ULL;
-  std::vector<unsigned char> wanted;
-  for (int i = 0; i < 8; ++i) wanted.push_back(static_cast<unsigned char>(ticks >> (8 * i)));
+  const std::vector<unsigned char> stamp = NtfsBytes(Utc(1999, 6, 15, 14, 30, 58));
   for (const auto &c : cases) {
     HFILE file;
     ASSERT_EQ(Open(path_, &file), NO_ERROR);
@@ -224,39 +239,74 @@ TEST_F(FileLayerFaults, TheCreationTimeComesFirstAndIsUndoneWhenTheRestIsRefused
     FaultyPosixCalls &faults = ResetPosixFaults();
     faults.getxattr = c.getxattr;
     faults.setxattr = c.setxattr;
-    faults.futimens = c.futimens;
+    faults.attribute = Joined({NtfsBytes(Utc(1991, 1, 1, 0, 0, 0)),
+                               NtfsBytes(Utc(1992, 1, 1, 0, 0, 0)),
+                               NtfsBytes(Utc(1993, 1, 1, 0, 0, 0))});
     EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), c.code) << c.what;
     EXPECT_EQ(CallNames(), c.calls) << c.what;
     for (const PosixCallLog &call : PosixFaults().calls) {
       if (call.name == "getxattr" || call.name == "setxattr") {
-        EXPECT_EQ(call.path, "system.ntfs_crtime") << c.what;
+        EXPECT_EQ(call.path, "system.ntfs_times") << c.what;
       }
     }
-    // The moment, little-endian, and on an undo the value read before it.
-    const std::vector<unsigned char> &sent = PosixFaults().set_values;
-    if (!sent.empty()) {
-      EXPECT_EQ(std::vector<unsigned char>(sent.begin(), sent.begin() + 8), wanted) << c.what;
-    }
-    if (sent.size() == 16) {
-      EXPECT_EQ(std::vector<unsigned char>(sent.begin() + 8, sent.end()),
-                std::vector<unsigned char>(8, 0))
-          << c.what;
+    if (!PosixFaults().set_values.empty()) {
+      EXPECT_EQ(PosixFaults().set_values, Joined({stamp, stamp, stamp})) << c.what;
     }
     DosClose(file);
   }
 }
 
-// Zero creation words leave the creation time alone: it is not even looked at.
-TEST_F(FileLayerFaults, ZeroCreationWordsLeaveTheCreationTimeAlone) {
+// Zero words leave that stamp alone: where the three are written together,
+// a pair left alone is written back exactly as it was read, to the 100 ns.
+TEST_F(FileLayerFaults, ZeroWordsAreWrittenBackAsReadWhereAllThreeGoTogether) {
+  ASSERT_TRUE(UseZone("UTC0"));
+  const std::vector<unsigned char> creation = NtfsBytes(Utc(1991, 2, 3, 4, 5, 6));
+  const std::vector<unsigned char> write = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x01};
+  const std::vector<unsigned char> access = {0x81, 0x92, 0xa3, 0xb4, 0xc5, 0xd6, 0xe7, 0x01};
+  const std::vector<unsigned char> stamp = NtfsBytes(Utc(1999, 6, 15, 14, 30, 58));
+  const struct {
+    const char *what;
+    int zero;  // the pair given as zero words: 0 creation, 1 access, 2 write
+    std::vector<unsigned char> sent;
+  } cases[] = {
+      {"the creation pair", 0, Joined({creation, stamp, stamp})},
+      {"the access pair", 1, Joined({stamp, stamp, access})},
+      {"the write pair", 2, Joined({stamp, write, stamp})},
+  };
+  for (const auto &c : cases) {
+    HFILE file;
+    ASSERT_EQ(Open(path_, &file), NO_ERROR);
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    FDATE *dates[3] = {&status.fdateCreation, &status.fdateLastAccess, &status.fdateLastWrite};
+    FTIME *times[3] = {&status.ftimeCreation, &status.ftimeLastAccess, &status.ftimeLastWrite};
+    for (int i = 0; i < 3; ++i) {
+      *dates[i] = i == c.zero ? FDATE{} : PackFDate(15, 6, 19);
+      *times[i] = i == c.zero ? FTIME{} : PackFTime(29, 30, 14);
+    }
+    FaultyPosixCalls &faults = ResetPosixFaults();
+    faults.getxattr = {1, 0, 24};
+    faults.setxattr = {1, 0, 0};
+    faults.attribute = Joined({creation, write, access});
+    EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR) << c.what;
+    EXPECT_EQ(CallNames(), (Names{"getxattr", "setxattr"})) << c.what;
+    EXPECT_EQ(PosixFaults().set_values, c.sent) << c.what;
+    DosClose(file);
+  }
+}
+
+// Where the file system keeps no such times, zero creation words need
+// nothing more than the futimens of the other two.
+TEST_F(FileLayerFaults, ZeroCreationWordsNeedOnlyFutimensWhereNoneIsKept) {
   HFILE file;
   ASSERT_EQ(Open(path_, &file), NO_ERROR);
   FILESTATUS3 status;
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
   status.fdateCreation = FDATE{};
   status.ftimeCreation = FTIME{};
-  ResetPosixFaults().getxattr = {1, 0, 8};
+  ResetPosixFaults();
   EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
-  EXPECT_EQ(CallNames(), Names{"futimens"});
+  EXPECT_EQ(CallNames(), (Names{"getxattr", "futimens"}));
   DosClose(file);
 }
 

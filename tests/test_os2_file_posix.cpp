@@ -391,9 +391,9 @@ TEST_F(PosixFileLayer, QueryReadsTheCreationPairFromTheBirthTime) {
   EXPECT_NE(PackedWord(record.fdateCreation), PackedWord(record.fdateLastWrite));
 }
 
-// Makes every later statx of this process fail with `error`, as the seccomp
-// filters of some container runtimes do.
-bool RefuseStatx(int error) {
+// Makes every later call `number` of this process fail with `error`, as the
+// seccomp filters of some container runtimes do.
+bool RefuseCall(long number, int error) {
 #if defined(__x86_64__)
   constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
 #elif defined(__i386__)
@@ -410,7 +410,7 @@ bool RefuseStatx(int error) {
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statx, 0, 1),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) &
                                                       SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
@@ -448,7 +448,7 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
       }
       // qemu-user refuses a seccomp filter, which would apply to its own
       // calls rather than the program's.
-      if (!RefuseStatx(c.error)) _exit(kNoFilter);
+      if (!RefuseCall(__NR_statx, c.error)) _exit(kNoFilter);
       // The system call itself, past glibc's own stand-in for a missing one.
       struct statx probe;
       if (syscall(__NR_statx, static_cast<int>(file), "", AT_EMPTY_PATH, STATX_BASIC_STATS,
@@ -493,6 +493,33 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
     }
   }
   if (!skipped.empty()) GTEST_SKIP() << "this C library's fstat is statx: errno" << skipped;
+}
+
+// Where a sandbox refuses the read of the NTFS times attribute, as it may
+// any call it does not know, nothing tells whether the file system keeps a
+// creation time: the other two are stamped, as where none is kept.
+TEST_F(PosixFileLayer, AStampGoesOnWhereReadingTheAttributeIsRefused) {
+  constexpr int kNoFilter = 78;
+  for (const int error : {EPERM, ENOSYS}) {
+    const std::string path = MakeFile("no-xattr-" + std::to_string(error));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!RefuseCall(__NR_fgetxattr, error)) _exit(kNoFilter);
+      char byte;
+      if (syscall(__NR_fgetxattr, 0, "user.probe", &byte, 1) == 0 || errno != error) _exit(12);
+      _exit(StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == NO_ERROR ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << error;
+    if (WEXITSTATUS(status) == kNoFilter) {
+      GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "fgetxattr refused with errno " << error;
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58)) << error;
+    EXPECT_EQ(StatOf(path).st_atim.tv_sec, Utc(1999, 6, 15, 14, 30, 58)) << error;
+  }
 }
 
 TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {

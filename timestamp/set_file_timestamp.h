@@ -6,8 +6,9 @@
 // ZylSetFileTimestamp(file, day, month, year, hour, minute, second): puts one
 // moment into all three date and time pairs of an existing file's record
 // (creation, last access, last write) and hands it to the file layer, which
-// applies what the system can set: on Linux the last-access and last-write
-// stamps, since no creation time can be set there.  Answers "0" when stamped,
+// applies what the file system can set: on Linux all three on NTFS under
+// ntfs-3g, the last-access and last-write stamps elsewhere, where no
+// creation time can be set.  Answers "0" when stamped,
 // "1" when the system refused; a malformed call is refused with 40 before any
 // file is opened.
 extern "C" ZYL_ENTRY RexxULong ZYL_APIENTRY ZylSetFileTimestamp(

@@ -1,0 +1,57 @@
+#include "os2_file/ntfs_times.h"
+
+#include <cerrno>
+#include <cstddef>
+
+#include "os2_file/posix_calls.h"
+
+namespace os2_posix {
+
+namespace {
+
+constexpr char kAttribute[] = "system.ntfs_times";
+constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+constexpr std::uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
+constexpr std::size_t kTimes = 3;
+constexpr std::size_t kSize = 8 * kTimes;
+
+}  // namespace
+
+// Stamps start in 1980, so the count never goes below 1601.
+std::uint64_t NtfsTicksOf(std::time_t moment) {
+  return (static_cast<std::uint64_t>(moment) + kSecondsFrom1601To1970) * kTicksPerSecond;
+}
+
+std::time_t MomentOfNtfsTicks(std::uint64_t ticks) {
+  return static_cast<std::time_t>(ticks / kTicksPerSecond) -
+         static_cast<std::time_t>(kSecondsFrom1601To1970);
+}
+
+// Little-endian on every architecture: the bytes are put in order, never
+// copied from a word.  ntfs-3g gives a fourth time (the record's change)
+// when the buffer has room for it; 24 bytes asks for the three alone.
+bool ReadNtfsTimes(int fd, NtfsTimes *out) {
+  unsigned char bytes[kSize];
+  if (posix::GetAttribute(fd, kAttribute, bytes, sizeof bytes) != static_cast<long>(kSize)) {
+    return false;
+  }
+  std::uint64_t values[kTimes] = {};
+  for (std::size_t which = 0; which < kTimes; ++which) {
+    for (std::size_t i = 8; i-- > 0;) values[which] = values[which] << 8 | bytes[8 * which + i];
+  }
+  *out = NtfsTimes{values[0], values[1], values[2]};
+  return true;
+}
+
+int WriteNtfsTimes(int fd, const NtfsTimes &times) {
+  const std::uint64_t values[kTimes] = {times.creation, times.write, times.access};
+  unsigned char bytes[kSize];
+  for (std::size_t which = 0; which < kTimes; ++which) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      bytes[8 * which + i] = static_cast<unsigned char>(values[which] >> (8 * i));
+    }
+  }
+  return posix::SetAttribute(fd, kAttribute, bytes, sizeof bytes) == 0 ? 0 : errno;
+}
+
+}  // namespace os2_posix

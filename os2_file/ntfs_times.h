@@ -1,0 +1,40 @@
+// A file's three times where the file system keeps a creation time that a
+// program can set: NTFS volumes under ntfs-3g (and lowntfs-3g) show them in
+// the extended attribute system.ntfs_times, creation, last write and last
+// access, each 8 bytes little-endian counting 100-nanosecond intervals from
+// 1601-01-01 00:00 UTC.  ext4, xfs, btrfs and tmpfs keep a birth time that
+// no program can set, and have no such attribute.
+//
+// All three are written in one call, never the creation time apart: once a
+// time of a file is set through an attribute, ntfs-3g ignores every other
+// change of its times until it lets go of the file, so a futimens after it
+// would answer 0 and never reach the volume.
+#ifndef ZYLUTIL_OS2_FILE_NTFS_TIMES_H
+#define ZYLUTIL_OS2_FILE_NTFS_TIMES_H
+
+#include <cstdint>
+#include <ctime>
+
+namespace os2_posix {
+
+struct NtfsTimes {
+  std::uint64_t creation;
+  std::uint64_t write;
+  std::uint64_t access;
+};
+
+// The attribute's count for a moment, and the whole second it falls in.
+std::uint64_t NtfsTicksOf(std::time_t moment);
+std::time_t MomentOfNtfsTicks(std::uint64_t ticks);
+
+// Whether the file system keeps such times, with them in `*out`.  A read
+// that cannot tell (refused by a sandbox, or an attribute of another size)
+// says no, as where none is kept: only writing them can refuse a stamp.
+bool ReadNtfsTimes(int fd, NtfsTimes *out);
+
+// Writes all three; 0, or the errno of the refusal.
+int WriteNtfsTimes(int fd, const NtfsTimes &times);
+
+}  // namespace os2_posix
+
+#endif  // ZYLUTIL_OS2_FILE_NTFS_TIMES_H
