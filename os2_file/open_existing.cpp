@@ -1,6 +1,7 @@
 #include "os2_file/open_existing.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -26,36 +27,92 @@ int OpenRetrying(const char *name, int flags) {
 constexpr int kOpenToStamp = O_RDWR | O_NOCTTY | O_CLOEXEC;
 
 // How long a lease wait sleeps between two tries: short at first, as most
-// holders let go at once, and never so long that a stamp lags far behind the
-// holder's letting go.
+// holders let go at once, and never longer than a holder that takes a new
+// lease at once after letting go leaves the file free: one that does so
+// 5 ms later meets a try first.
 constexpr long kFirstPauseNs = 1'000'000;
-constexpr long kLongestPauseNs = 50'000'000;
+constexpr long kLongestPauseNs = 4'000'000;
+
+// The kernel takes a lease back itself this long after telling its holder to
+// let go, which is as long as a blocking open would wait; 45 s unless the
+// system says otherwise.  The wait gives up half a second later, so that a
+// holder that takes a new lease every time cannot keep the call for good.
+constexpr long long kDefaultLeaseBreakSeconds = 45;
+constexpr long long kGraceNs = 500'000'000;
+
+long long LeaseBreakNs() {
+  char text[24];
+  const long length = posix::ReadLeaseBreakTime(text, sizeof text);
+  long long seconds = 0;
+  long digits = 0;
+  while (digits < length && text[digits] >= '0' && text[digits] <= '9' && digits < 12) {
+    seconds = seconds * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0) seconds = kDefaultLeaseBreakSeconds;
+  return seconds * 1'000'000'000;
+}
+
+long long NsSince(const timespec &start) {
+  timespec now;
+  if (posix::Now(&now) != 0) return 0;
+  return (static_cast<long long>(now.tv_sec) - start.tv_sec) * 1'000'000'000 +
+         (now.tv_nsec - start.tv_nsec);
+}
+
+// The tries of a lease wait, with every signal blocked but for the sleeps,
+// which run under the caller's mask: a signal that comes during a try waits
+// for the next sleep, which then ends at once, so none goes unseen however
+// long a try takes.  A descriptor, or -1 with `*error` set.
+int TryUntilLeaseBroken(const char *name, const sigset_t &caller, int *error) {
+  timespec start{};
+  posix::Now(&start);
+  const long long limit = LeaseBreakNs() + kGraceNs;
+  timespec pause{0, kFirstPauseNs};
+  const timespec no_pause{0, 0};
+  *error = EWOULDBLOCK;
+  for (;;) {
+    struct stat status;
+    if (posix::Stat(name, &status) != 0 || !S_ISREG(status.st_mode) ||
+        posix::Sleep(&pause, &caller) != 0) {
+      return -1;
+    }
+    const int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
+    if (fd >= 0) {
+      // A signal during the try that got the file ends the wait all the same.
+      if (posix::Sleep(&no_pause, &caller) == 0) return fd;
+      posix::Close(fd);
+      return -1;
+    }
+    if (errno != EWOULDBLOCK) {
+      *error = errno;
+      return -1;
+    }
+    if (NsSince(start) >= limit) return -1;
+    pause.tv_nsec = pause.tv_nsec * 2 < kLongestPauseNs ? pause.tv_nsec * 2 : kLongestPauseNs;
+  }
+}
 
 // A leased file (a file server holding it for a client, say) answers an open
 // with O_NONBLOCK at once with EWOULDBLOCK, the break of the lease already
 // begun.  The open is tried again, at short intervals, until the holder lets
-// go, or the kernel takes the lease back itself once
-// /proc/sys/fs/lease-break-time has passed, which is as long as a blocking
-// open would wait.  Every try keeps O_NONBLOCK and opens the name itself, so
-// no device put in the file's place can make the call wait, and nothing but
-// what the name designates is opened.  The wait ends, refused, when the name
-// no longer names a regular file (only those carry leases), and on any
-// signal: nanosleep answers EINTR even under SA_RESTART, so the host's
-// handler for Ctrl-C gets its turn.  (A signal that lands during a try rather
-// than a sleep goes unseen until the next one.)
+// go, or the kernel takes the lease back itself (see LeaseBreakNs).  Every
+// try keeps O_NONBLOCK and opens the name itself, so no device put in the
+// file's place can make the call wait, and nothing but what the name
+// designates is opened.  The wait ends, refused, when the name no longer
+// names a regular file (only those carry leases), and on any signal, so the
+// host's handler for Ctrl-C gets its turn at once.
 int OpenWhenLeaseBroken(const char *name) {
-  timespec pause{0, kFirstPauseNs};
-  for (;;) {
-    struct stat status;
-    if (posix::Stat(name, &status) != 0 || !S_ISREG(status.st_mode) ||
-        posix::Sleep(&pause) != 0) {
-      errno = EWOULDBLOCK;
-      return -1;
-    }
-    const int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
-    if (fd >= 0 || errno != EWOULDBLOCK) return fd;
-    pause.tv_nsec = pause.tv_nsec * 2 < kLongestPauseNs ? pause.tv_nsec * 2 : kLongestPauseNs;
+  sigset_t caller;
+  if (posix::BlockSignals(&caller) != 0) {
+    errno = EWOULDBLOCK;
+    return -1;
   }
+  int error;
+  const int fd = TryUntilLeaseBroken(name, caller, &error);
+  posix::RestoreSignals(&caller);
+  if (fd < 0) errno = error;
+  return fd;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #define ZYLUTIL_OS2_FILE_POSIX_CALLS_H
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -21,8 +22,19 @@ int Futimens(int fd, const timespec times[2]);
 long GetAttribute(int fd, const char *name, void *value, unsigned long size);
 int SetAttribute(int fd, const char *name, const void *value, unsigned long size);
 int Close(int fd);
-// One sleep, never made again after a signal: EINTR tells that one came.
-int Sleep(const timespec *duration);
+// Blocks, on the calling thread only, every signal but those a fault raises,
+// with the mask it had in `*caller`; and puts a mask back.
+int BlockSignals(sigset_t *caller);
+int RestoreSignals(const sigset_t *caller);
+// One sleep with `mask` in force while it lasts (ppoll's), never made again
+// after a signal: EINTR tells that one came, also one that was already
+// waiting under the blocked mask.
+int Sleep(const timespec *duration, const sigset_t *mask);
+// CLOCK_MONOTONIC's now.
+int Now(timespec *now);
+// The kernel's /proc/sys/fs/lease-break-time, up to `size` bytes of its text:
+// how many it read, or -1 where /proc is not procfs or the file is missing.
+long ReadLeaseBreakTime(char *text, unsigned long size);
 
 }  // namespace posix
 

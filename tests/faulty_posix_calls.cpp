@@ -1,5 +1,7 @@
 #include "tests/faulty_posix_calls.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -38,8 +40,15 @@ namespace posix {
 
 int Open(const char *path, int flags) {
   faults.calls.push_back(PosixCallLog{"open", path, flags, 0});
+  if (faults.during_open != nullptr) faults.during_open();
   int result;
-  return Fails(faults.open, &result) ? result : open(path, flags);
+  if (Fails(faults.open, &result)) return result;
+  if (!faults.open_errors.empty()) {
+    errno = faults.open_errors.front();
+    faults.open_errors.erase(faults.open_errors.begin());
+    return -1;
+  }
+  return open(path, flags);
 }
 
 int Stat(const char *path, struct stat *out) {
@@ -93,10 +102,36 @@ int Close(int fd) {
   return Fails(faults.close, &result) ? result : close(fd);
 }
 
-int Sleep(const timespec *duration) {
+int BlockSignals(sigset_t *caller) {
+  sigset_t blocked;
+  sigfillset(&blocked);
+  return pthread_sigmask(SIG_BLOCK, &blocked, caller) == 0 ? 0 : -1;
+}
+
+int RestoreSignals(const sigset_t *caller) {
+  return pthread_sigmask(SIG_SETMASK, caller, nullptr) == 0 ? 0 : -1;
+}
+
+int Sleep(const timespec *duration, const sigset_t *mask) {
   faults.calls.push_back(PosixCallLog{"sleep", "", 0, duration->tv_nsec});
+  faults.clock_ns += duration->tv_sec * 1'000'000'000LL + duration->tv_nsec;
   int result;
-  return Fails(faults.sleep, &result) ? result : 0;
+  if (Fails(faults.sleep, &result)) return result;
+  const timespec none{0, 0};
+  return ppoll(nullptr, 0, &none, mask) < 0 ? -1 : 0;
+}
+
+int Now(timespec *now) {
+  now->tv_sec = static_cast<time_t>(faults.clock_ns / 1'000'000'000);
+  now->tv_nsec = static_cast<long>(faults.clock_ns % 1'000'000'000);
+  return 0;
+}
+
+long ReadLeaseBreakTime(char *text, unsigned long size) {
+  const std::string &shown = faults.lease_break_time;
+  const unsigned long length = shown.size() < size ? shown.size() : size;
+  shown.copy(text, length);
+  return static_cast<long>(length);
 }
 
 }  // namespace posix

@@ -1,7 +1,8 @@
 // A stand-in for the system calls under the file layer: each call is made
 // for real and logged, unless the test has told that call to fail, as a
-// signal, a sandbox or an odd file system can make it fail.  A sleep is only
-// logged, so that a test of a wait takes no time.
+// signal, a sandbox or an odd file system can make it fail.  A sleep takes
+// no time: it only lets a signal that waits under the blocked mask in, as
+// the real one does, and moves the stand-in's clock on by its length.
 #ifndef ZYLUTIL_TESTS_FAULTY_POSIX_CALLS_H
 #define ZYLUTIL_TESTS_FAULTY_POSIX_CALLS_H
 
@@ -26,6 +27,10 @@ struct FaultyPosixCalls {
   PosixFault open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep;
   std::vector<unsigned char> attribute;   // what a getxattr told to answer a size gives, zeros past it
   std::vector<unsigned char> set_values;  // each value setxattr was given
+  std::string lease_break_time = "45\n";  // the kernel's setting, as /proc shows it
+  long long clock_ns = 0;                 // the monotonic clock, moved on by each sleep
+  std::vector<int> open_errors;           // the errnos of the opens that fail, in turn, after `open`'s
+  void (*during_open)() = nullptr;        // run inside each open, as a signal's moment
   std::vector<PosixCallLog> calls;
 };
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <fstream>
+#include <memory>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -24,34 +28,53 @@ namespace {
 constexpr int kNoLease = 77;
 
 // A child process that takes a lease on a file and, told by the kernel to let
-// go, does so or keeps it.
+// go, does so at once, keeps it, or lets go 40 ms later and takes a new lease
+// `relets_after_ms` after that, every time, as a busy file server can.
 class LeaseHolder {
  public:
-  // `kind` is F_RDLCK or F_WRLCK.  False where no lease can be taken here.
-  bool Start(const std::string &path, int kind, bool lets_go) {
+  static constexpr int kKeeps = -2, kLetsGo = -1;
+
+  // `kind` is F_RDLCK or F_WRLCK.  Each time the kernel tells the holder, it
+  // writes a byte to `told_fd`, where that is not -1.  False where no lease
+  // can be taken here.
+  bool Start(const std::string &path, int kind, int behaviour, int told_fd = -1) {
     int ready[2];
     if (pipe(ready) != 0) return false;
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+      // Gone with the test, however it ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(ready[0]);
-      static int held = -1;
-      static bool releases = false;
-      static volatile sig_atomic_t told = 0, stop = 0;
-      releases = lets_go;
+      static int held = -1, tell = -1, relets_after_ms = kKeeps;
+      static volatile sig_atomic_t told = 0, ever_told = 0, stop = 0;
+      relets_after_ms = behaviour;
+      tell = told_fd;
       held = open(path.c_str(), (kind == F_RDLCK ? O_RDONLY : O_RDWR) | O_CLOEXEC);
       struct sigaction action {};
       action.sa_handler = [](int) {
-        told = 1;
-        if (releases) fcntl(held, F_SETLEASE, F_UNLCK);
+        told = ever_told = 1;
+        if (tell >= 0 && write(tell, "t", 1) != 1) _exit(11);
+        if (relets_after_ms == kLetsGo) fcntl(held, F_SETLEASE, F_UNLCK);
       };
       sigaction(SIGIO, &action, nullptr);
       action.sa_handler = [](int) { stop = 1; };
       sigaction(SIGTERM, &action, nullptr);
       const char answer = held >= 0 && fcntl(held, F_SETLEASE, kind) == 0 ? 'y' : 'n';
       if (write(ready[1], &answer, 1) != 1 || answer != 'y') _exit(kNoLease);
-      while (!stop) usleep(1000);
-      _exit(told ? 0 : 10);
+      while (!stop) {
+        if (relets_after_ms >= 0 && told) {
+          usleep(40000);
+          told = 0;
+          fcntl(held, F_SETLEASE, F_UNLCK);
+          usleep(static_cast<useconds_t>(relets_after_ms) * 1000);
+          // Refused while the stamp holds the file open.
+          while (!stop && fcntl(held, F_SETLEASE, kind) != 0) usleep(200);
+        } else {
+          usleep(1000);
+        }
+      }
+      _exit(ever_told ? 0 : 10);
     }
     close(ready[1]);
     char answer = 'n';
@@ -93,7 +116,9 @@ TEST_F(PosixFileLayer, ALeasedFileIsStampedOnceTheHolderLetsGo) {
   for (const LeaseCase &c : cases) {
     const std::string path = MakeFile(std::string("leased-") + std::to_string(c.lease));
     LeaseHolder holder;
-    if (!holder.Start(path, c.lease, true)) GTEST_SKIP() << "no lease can be taken under " << dir_;
+    if (!holder.Start(path, c.lease, LeaseHolder::kLetsGo)) {
+      GTEST_SKIP() << "no lease can be taken under " << dir_;
+    }
     EXPECT_EQ(StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)), NO_ERROR) << c.what;
     EXPECT_TRUE(holder.Stop()) << c.what << ": the holder was never told";
     EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58)) << c.what;
@@ -115,7 +140,7 @@ TEST_F(PosixFileLayer, ALeaseWaitStampsTheNamedFileWithOrWithoutProc) {
     const std::string target = MakeFile("target");
     const std::string victim = MakeFile("victim");
     LeaseHolder holder;
-    if (!holder.Start(target, F_RDLCK, true)) GTEST_SKIP() << "no lease can be taken";
+    if (!holder.Start(target, F_RDLCK, LeaseHolder::kLetsGo)) GTEST_SKIP() << "no lease can be taken";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -153,10 +178,16 @@ TEST_F(PosixFileLayer, ALeaseWaitStampsTheNamedFileWithOrWithoutProc) {
 // A host catches SIGINT with SA_RESTART, as the hosts do for Ctrl-C.  A signal
 // during the wait for a holder that does not let go ends the call, refused,
 // with the file unchanged, long before the kernel would take the lease back.
+// The signal is sent once the holder has been told, so the wait has begun.
 TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
   const std::string path = MakeFile("held");
+  int told[2];
+  ASSERT_EQ(pipe(told), 0);
   LeaseHolder holder;
-  if (!holder.Start(path, F_RDLCK, false)) GTEST_SKIP() << "no lease can be taken";
+  if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, told[1])) {
+    GTEST_SKIP() << "no lease can be taken";
+  }
+  close(told[1]);
   int report[2];
   ASSERT_EQ(pipe(report), 0);
   const pid_t host = fork();
@@ -177,7 +208,11 @@ TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
     _exit(write(report[1], &answer, sizeof answer) == sizeof answer ? 0 : 10);
   }
   close(report[1]);
-  usleep(300000);
+  char byte;
+  ASSERT_EQ(read(told[0], &byte, 1), 1) << "the holder was never told";
+  close(told[0]);
+  // Past the first open, which told the holder, and into the wait.
+  usleep(20000);
   kill(host, SIGINT);
   struct {
     APIRET rc;
@@ -190,9 +225,100 @@ TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
   EXPECT_EQ(answer.rc, ERROR_SHARING_VIOLATION);
   ASSERT_GE(answer.after_signal, 0) << "the call ended before the signal came";
   // The kernel takes a lease back after lease-break-time, 45 s by default.
-  EXPECT_LT(answer.after_signal, 2.0) << "the wait went on after the signal";
+  EXPECT_LT(answer.after_signal, 0.2) << "the wait went on after the signal";
   std::printf("the call ended %.3f s after the signal\n", answer.after_signal);
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(2002, 3, 4, 5, 6, 7));
+}
+
+// The kernel's lease-break-time, set for one test and put back after it by a
+// child of its own, which waits for the test's end on a pipe: put back also
+// when the test is killed, or the whole run interrupted.
+class LeaseBreakTime {
+ public:
+  explicit LeaseBreakTime(int seconds) {
+    int before = 0;
+    std::ifstream("/proc/sys/fs/lease-break-time") >> before;
+    int alive[2], ready[2];
+    if (before <= 0 || pipe(alive) != 0) return;
+    if (pipe(ready) != 0) {
+      close(alive[0]);
+      close(alive[1]);
+      return;
+    }
+    keeper_ = fork();
+    if (keeper_ == 0) {
+      for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_IGN);
+      close(alive[1]);
+      close(ready[0]);
+      const bool set = static_cast<bool>(std::ofstream("/proc/sys/fs/lease-break-time")
+                                         << seconds << "\n");
+      const char answer = set ? 'y' : 'n';
+      if (write(ready[1], &answer, 1) != 1 || !set) _exit(1);
+      char byte;
+      while (read(alive[0], &byte, 1) != 0) {
+      }
+      std::ofstream("/proc/sys/fs/lease-break-time") << before << "\n";
+      _exit(0);
+    }
+    close(alive[0]);
+    close(ready[1]);
+    alive_ = alive[1];
+    char answer = 'n';
+    set_ = keeper_ > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+    close(ready[0]);
+  }
+  ~LeaseBreakTime() {
+    if (alive_ >= 0) close(alive_);
+    if (keeper_ > 0) waitpid(keeper_, nullptr, 0);
+  }
+  bool set() const { return set_; }
+
+ private:
+  pid_t keeper_ = -1;
+  int alive_ = -1;
+  bool set_ = false;
+};
+
+// A holder that lets go 40 ms after each notice and takes a new lease a few
+// milliseconds later cannot starve the wait: at 5 ms a try gets there first,
+// well within 2 s.  One that takes it back at once (1 ms, or none) keeps the
+// call no longer than lease-break-time and a second; if it gives up, it is
+// refused with the file unchanged.
+TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
+  const struct {
+    const char *what;
+    int relets_after_ms;
+    double at_most;
+    bool must_stamp;
+  } cases[] = {{"5 ms later", 5, 2.0, true},
+               {"1 ms later", 1, 3.0, false},
+               {"at once", 0, 3.0, false}};
+  std::unique_ptr<LeaseBreakTime> lowered;
+  if (geteuid() == 0) lowered = std::make_unique<LeaseBreakTime>(2);
+  for (const auto &c : cases) {
+    if (!c.must_stamp && (lowered == nullptr || !lowered->set())) {
+      std::printf("%s: skipped, lowering lease-break-time needs root\n", c.what);
+      continue;
+    }
+    const std::string path = MakeFile(std::string("busy-") + std::to_string(c.relets_after_ms));
+    LeaseHolder holder;
+    if (!holder.Start(path, F_RDLCK, c.relets_after_ms)) GTEST_SKIP() << "no lease can be taken";
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const APIRET rc = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
+    const double seconds = SecondsSince(start);
+    std::printf("%s: %s after %.3f s\n", c.what, rc == NO_ERROR ? "stamped" : "refused",
+                seconds);
+    EXPECT_LT(seconds, c.at_most) << c.what;
+    EXPECT_TRUE(holder.Stop()) << c.what << ": the holder was never told";
+    if (c.must_stamp) {
+      EXPECT_EQ(rc, NO_ERROR) << c.what;
+    }
+    EXPECT_TRUE(rc == NO_ERROR || rc == ERROR_SHARING_VIOLATION) << c.what << ": " << rc;
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec,
+              rc == NO_ERROR ? Utc(1999, 6, 15, 14, 30, 58) : Utc(2002, 3, 4, 5, 6, 7))
+        << c.what;
+  }
 }
 
 // The name swapped back and forth between a leased file whose holder keeps
@@ -203,7 +329,7 @@ TEST_F(PosixFileLayer, ANameSwappedBetweenALeasedFileAndAFifoNeverWaits) {
   const std::string other = PathOf("other");
   ASSERT_EQ(mkfifo(other.c_str(), 0644), 0);
   LeaseHolder holder;
-  if (!holder.Start(name, F_RDLCK, false)) GTEST_SKIP() << "no lease can be taken";
+  if (!holder.Start(name, F_RDLCK, LeaseHolder::kKeeps)) GTEST_SKIP() << "no lease can be taken";
   std::atomic<bool> stop{false};
   std::thread swapper([&] {
     while (!stop.load()) {

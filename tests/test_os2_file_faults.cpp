@@ -2,6 +2,7 @@
 // fail: a signal during the open, a sandbox refusing statx, errors no file in
 // a scratch directory gives.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,30 +132,45 @@ TEST_F(FileLayerFaults, TheFstatFallbackReadsEachStampFromItsOwnTime) {
 
 // A leased file answers the open with EWOULDBLOCK.  The open is tried again,
 // with O_NONBLOCK and by the name alone, after sleeps that grow to a bound;
-// the wait ends when the name stops naming a regular file, or on a signal.
+// the wait ends when the name stops naming a regular file, when a try fails
+// another way (with that error), or on a signal.
 TEST_F(FileLayerFaults, ALeaseWaitTriesTheNameAgainAndEndsOnASignal) {
   const std::string fifo = PathOf("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const struct {
     const char *what;
     std::string path;
-    int refusals;         // EWOULDBLOCK answers to the open
+    std::vector<int> opens;  // the errnos of the failing opens, in turn
     PosixFault stat, sleep;
     APIRET code;
     Names calls;
   } cases[] = {
-      {"let go after two tries", path_, 3, {}, {}, NO_ERROR,
-       {"open", "stat", "sleep", "open", "stat", "sleep", "open", "stat", "sleep", "open"}},
-      {"no regular file", fifo, 1, {}, {}, ERROR_SHARING_VIOLATION, {"open", "stat"}},
-      {"the name gone", path_, 1, {1, ENOENT}, {}, ERROR_SHARING_VIOLATION, {"open", "stat"}},
-      {"a signal", path_, 5, {}, {1, EINTR}, ERROR_SHARING_VIOLATION,
+      {"let go after two tries", path_, {EWOULDBLOCK, EWOULDBLOCK, EWOULDBLOCK}, {}, {},
+       NO_ERROR,
+       {"open", "stat", "sleep", "open", "stat", "sleep", "open", "stat", "sleep", "open",
+        "sleep"}},
+      {"no regular file", fifo, {EWOULDBLOCK}, {}, {}, ERROR_SHARING_VIOLATION,
+       {"open", "stat"}},
+      {"the name gone", path_, {EWOULDBLOCK}, {1, ENOENT}, {}, ERROR_SHARING_VIOLATION,
+       {"open", "stat"}},
+      {"a try refused another way", path_, {EWOULDBLOCK, EWOULDBLOCK, EACCES}, {}, {},
+       ERROR_ACCESS_DENIED,
+       {"open", "stat", "sleep", "open", "stat", "sleep", "open"}},
+      {"a signal", path_, {5, EWOULDBLOCK}, {}, {1, EINTR}, ERROR_SHARING_VIOLATION,
        {"open", "stat", "sleep"}},
-      {"a signal at the second sleep", path_, 5, {}, {1, EINTR, -1, 1}, ERROR_SHARING_VIOLATION,
-       {"open", "stat", "sleep", "open", "stat", "sleep"}},
+      {"a signal at the second sleep", path_, {5, EWOULDBLOCK}, {}, {1, EINTR, -1, 1},
+       ERROR_SHARING_VIOLATION, {"open", "stat", "sleep", "open", "stat", "sleep"}},
+      {"a signal during the try that gets the file", path_, {EWOULDBLOCK}, {},
+       {1, EINTR, -1, 1}, ERROR_SHARING_VIOLATION, {"open", "stat", "sleep", "open", "sleep",
+                                                    "close"}},
   };
   for (const auto &c : cases) {
     FaultyPosixCalls &faults = ResetPosixFaults();
-    faults.open = {c.refusals, EWOULDBLOCK};
+    if (c.opens.size() == 2 && c.opens[0] == 5) {
+      faults.open_errors.assign(5, c.opens[1]);
+    } else {
+      faults.open_errors = c.opens;
+    }
     faults.stat = c.stat;
     faults.sleep = c.sleep;
     HFILE file = 0;
@@ -170,17 +186,62 @@ TEST_F(FileLayerFaults, ALeaseWaitTriesTheNameAgainAndEndsOnASignal) {
   }
 }
 
-// The sleeps between tries double from a millisecond up to 50, then stay.
+// The sleeps between tries double from a millisecond up to 4, then stay: a
+// holder that takes a new lease 5 ms after letting go meets a try first.
 TEST_F(FileLayerFaults, ALeaseWaitSleepsLongerEachTimeUpToABound) {
-  ResetPosixFaults().open = {10, EWOULDBLOCK};
+  ResetPosixFaults().open_errors.assign(5, EWOULDBLOCK);
   HFILE file = 0;
   ASSERT_EQ(Open(path_, &file), NO_ERROR);
   std::vector<long> sleeps;
   for (const PosixCallLog &call : PosixFaults().calls) {
     if (call.name == "sleep") sleeps.push_back(call.nanoseconds / 1000000);
   }
-  EXPECT_EQ(sleeps, (std::vector<long>{1, 2, 4, 8, 16, 32, 50, 50, 50, 50}));
+  EXPECT_EQ(sleeps, (std::vector<long>{1, 2, 4, 4, 4, 0}));
   DosClose(file);
+}
+
+// A holder that takes a new lease every time keeps the file from every try:
+// the wait gives up half a second after the kernel's lease-break-time, as
+// /proc shows it, or 45 s where it shows none.
+TEST_F(FileLayerFaults, ALeaseWaitGivesUpSoonAfterTheKernelsBreakTime) {
+  const struct {
+    const char *what;
+    std::string shown;
+    long long seconds;
+  } cases[] = {{"lowered", "2\n", 2}, {"the default", "45\n", 45}, {"none shown", "", 45}};
+  for (const auto &c : cases) {
+    FaultyPosixCalls &faults = ResetPosixFaults();
+    faults.lease_break_time = c.shown;
+    faults.open = {1000000, EWOULDBLOCK};
+    HFILE file = 0;
+    EXPECT_EQ(Open(path_, &file), ERROR_SHARING_VIOLATION) << c.what;
+    const long long waited_ms = PosixFaults().clock_ns / 1000000;
+    EXPECT_GE(waited_ms, c.seconds * 1000 + 500) << c.what;
+    EXPECT_LE(waited_ms, c.seconds * 1000 + 504) << c.what;
+  }
+}
+
+volatile sig_atomic_t signals_seen = 0;
+
+// A signal that comes while a try runs, which the host's handler takes at
+// once (SA_RESTART, as the hosts set it for Ctrl-C), ends the wait at the
+// next sleep, however long the try took.
+TEST_F(FileLayerFaults, ASignalDuringATryEndsTheWait) {
+  struct sigaction action {}, before {};
+  action.sa_handler = [](int) { signals_seen = signals_seen + 1; };
+  action.sa_flags = SA_RESTART;
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+  FaultyPosixCalls &faults = ResetPosixFaults();
+  faults.open_errors.assign(1000, EWOULDBLOCK);
+  faults.during_open = [] {
+    if (PosixFaults().calls.size() == 4) raise(SIGUSR1);
+  };
+  signals_seen = 0;
+  HFILE file = 0;
+  EXPECT_EQ(Open(path_, &file), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(CallNames(), (Names{"open", "stat", "sleep", "open", "stat", "sleep"}));
+  EXPECT_EQ(signals_seen, 1);
+  sigaction(SIGUSR1, &before, nullptr);
 }
 
 // The attribute's count of a moment, little-endian, worked out here on its own.

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# ZylSetFileTimestamp under each host given, on a file that another process
+# holds a lease on: a holder that lets go and takes a new lease 5 ms later,
+# every time, gets the file stamped well within 2 s; and Ctrl-C (SIGINT) to
+# the host while the wait runs ends it at once with the file unchanged, also
+# when the signal comes during one of the wait's tries rather than between
+# them (each try of the leased file's open slowed by strace to 300 ms),
+# where the program traps HALT and so goes on after the call.
+# Usage: check_lease_wait.sh MODULE_DIR LEASE_HOLDER HOST...   (HOST as rexx/hosts.sh takes it)
+set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=rexx/checks.sh
+. "$here/rexx/checks.sh"
+check_begin lease-check "$1"
+holder_program=$2
+shift 2
+holder=""
+stop_holder() {
+  [ -n "$holder" ] || return 0
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+  holder=""
+}
+check_cleanup() { stop_holder; }
+skip() { echo "$*: skipped"; exit 77; }
+command -v strace >/dev/null || skip "no strace (Debian's strace)"
+cp "$here/rexx/fixtures/stamp_one.rexx" "$here/rexx/fixtures/stamp_until_halted.rexx" "$scratch/"
+
+# fresh FILE: the file with known old stamps.
+fresh() {
+  rm -f "$scratch/$1"
+  echo x > "$scratch/$1"
+  touch -d '2001-02-03 04:05:06' "$scratch/$1"
+}
+# hold FILE HOW...: a lease holder on FILE, once it holds the lease.
+hold() {
+  local file=$1 tries=0
+  shift
+  : > "$scratch/holder.out"
+  "$holder_program" "$scratch/$file" "$@" >"$scratch/holder.out" 2>&1 &
+  holder=$!
+  until grep -q leased "$scratch/holder.out"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 500 ] || ! kill -0 "$holder" 2>/dev/null; then
+      stop_holder
+      skip "no lease can be taken here"
+    fi
+    sleep 0.01
+  done
+}
+# until_told: waits for the holder's first notice, that is for the stamp's
+# first open.
+until_told() {
+  local tries=0
+  until grep -q told "$scratch/holder.out"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 1000 ] || return 1
+    sleep 0.01
+  done
+}
+now() { date +%s.%N; }
+seconds() { awk -v from="$1" -v to="$2" 'BEGIN { printf "%.3f", to - from }'; }
+mtime() { date -u -r "$scratch/$1" '+%F %T'; }
+
+for word in "$@"; do
+  check_host "$word" || continue
+  export LD_LIBRARY_PATH
+  LD_LIBRARY_PATH=$(library_path yes)
+
+  fresh busy.txt
+  hold busy.txt relets 5
+  start=$(now)
+  answer=$(cd "$scratch" && "${interpreter[@]}" ./stamp_one.rexx busy.txt 15 6 1999 14 30 58 </dev/null 2>&1)
+  took=$(seconds "$start" "$(now)")
+  echo "$label: stamped beside a holder that leases again 5 ms later in $took s"
+  stop_holder
+  [ "$answer" = 0 ] || fail "$label: a holder that leases again 5 ms later: the answer is '$answer', not 0"
+  awk -v took="$took" 'BEGIN { exit !(took < 2) }' ||
+    fail "$label: a holder that leases again 5 ms later kept the stamp $took s"
+  [ "$(mtime busy.txt)" = "1999-06-15 14:30:58" ] || fail "$label: the busy file was not stamped"
+
+  fresh held.txt
+  hold held.txt keeps
+  # strace slows each open of the held file alone; the rest of the host
+  # starts at its usual speed.  (strace knows the file by the name as given.)
+  (cd "$scratch" && exec strace -o /dev/null -P "$scratch/held.txt" -e trace=openat \
+     -e inject=openat:delay_exit=300000 "${interpreter[@]}" ./stamp_until_halted.rexx \
+     "$scratch/held.txt" 15 6 1999 14 30 58 </dev/null >"$scratch/host.out" 2>&1) &
+  tracer=$!
+  if until_told; then
+    # The first open told the holder and returns 300 ms later; the next try
+    # runs from 1 ms after that to 300 ms later again.
+    sleep 0.45
+    signalled=$(now)
+    pkill -INT -P "$tracer"
+    wait "$tracer" 2>/dev/null
+    took=$(seconds "$signalled" "$(now)")
+    echo "$label: ended $took s after Ctrl-C"
+    awk -v took="$took" 'BEGIN { exit !(took < 1) }' ||
+      fail "$label: the host ended $took s after Ctrl-C ($(tr '\n' ' ' <"$scratch/host.out"))"
+    grep -q halted "$scratch/host.out" ||
+      fail "$label: the program did not see the halt ($(tr '\n' ' ' <"$scratch/host.out"))"
+    [ "$(mtime held.txt)" = "2001-02-03 04:05:06" ] ||
+      fail "$label: the held file was stamped after Ctrl-C"
+  else
+    fail "$label: the stamp never reached the held file"
+    kill "$tracer" 2>/dev/null
+    wait "$tracer" 2>/dev/null
+  fi
+  stop_holder
+  oorexx_daemon_end
+done
+echo "lease waits under the hosts: $failures failed"
+[ "$failures" -eq 0 ]
