@@ -1,15 +1,18 @@
 /* Stamps every file under a directory, in all its subdirectories, with one
    date and time through ZYLUTIL, as when setting a release's dates, and
    counts the answers.  With -n, a dry run, it lists the files it would stamp
-   and stamps nothing.  It finds the files with SysFileTree, of regutil under
-   Regina and of rexxutil under ooRexx.
+   and stamps nothing.  It finds the files with find(1), through the host's
+   ADDRESS SYSTEM.
    Usage: regina ./stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND
           rexx ./stamp_tree.rexx ...                    (ooRexx)
    The directory's name may hold blanks (quote it in the shell, as usual):
-   the six numbers are the last six words.  A symbolic link is followed:
-   the file it points to is stamped, wherever it is.  Exits 0 when every
-   file was stamped, 1 when the system refused any, 2 when a package cannot
-   be loaded or the arguments are wrong, 40 for a date or time out of range. */
+   the six numbers are the last six words, and the name is taken as written
+   (a [, * or ? in it is no pattern).  A symbolic link to a file is
+   followed: the file it points to is stamped, wherever it is.  Exits 0
+   when every file was stamped, 1 when the system refused any or some part
+   of the tree could not be read (find says which), 2 when the package
+   cannot be loaded or the arguments are wrong, 40 for a date or time out
+   of range. */
 /* Regina would otherwise run a function it cannot find as a shell command;
    ooRexx ignores the option. */
 options NOEXT_COMMANDS_AS_FUNCS
@@ -36,23 +39,32 @@ if wordpos(RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), '0 10') = 0 the
   exit 2
 end
 call ZylLoadFuncs
-parse version version
-if pos('ooRexx', version) > 0 then utilities = 'rexxutil'
-else utilities = 'regutil'
-if wordpos(RxFuncAdd('SysFileTree', utilities, 'SysFileTree'), '0 10') = 0 then do
-  say 'The' utilities 'package, which has SysFileTree, cannot be loaded.'
-  exit 2
-end
-
 if right(directory, 1) = '/' & length(directory) > 1 then
   directory = left(directory, length(directory) - 1)
-if SysFileTree(directory, 'probe.', 'DO') \= 0 | probe.0 \= 1 then do
+/* The name reaches the shell through the environment, never inside the
+   command, so no name can change what the command does.  find, not
+   SysFileTree: regutil's misses every directory whose link count is 1 (all
+   of them on btrfs and on NTFS under ntfs-3g), and both packages read [, *
+   and ? in a name as patterns.  -print0 and tr keep a name that holds a
+   line break whole: the break travels as a NUL and is put back here. */
+/* A relative name goes with ./ before it, which find cannot take for one of
+   its own words ( or ! . */
+start = directory
+if left(start, 1) \= '/' then start = './'start
+call value 'ZYL_STAMP_TREE', start, 'ENVIRONMENT'
+trace off
+address system 'test -d "$ZYL_STAMP_TREE"'
+if rc \= 0 then do
   say 'stamp_tree.rexx: no such directory:' directory
   exit 2
 end
-if SysFileTree(directory'/*', 'found.', 'FSO') \= 0 then do
-  say 'stamp_tree.rexx: SysFileTree could not list' directory
-  exit 2
+address system 'find -H "$ZYL_STAMP_TREE" -xtype f -print0 | tr "\n\0" "\0\n"',
+  with output stem found. error stem problems.
+do i = 1 to problems.0
+  say 'stamp_tree.rexx:' problems.i
+end
+do i = 1 to found.0
+  found.i = translate(found.i, '0a'x, '00'x)
 end
 stamped = 0
 refused = 0
@@ -72,11 +84,12 @@ end
 signal off syntax
 if dry then do
   say found.0 'files would be stamped'
-  exit 0
+  exit (problems.0 > 0)
 end
 say 'Answers: 0 (stamped)' stamped 'times, 1 (refused)' refused 'times'
 if refused > 0 then say 'Why the system refused: "Why is the answer 1?" in the README.'
-exit (refused > 0)
+if problems.0 > 0 then say 'Part of' directory 'could not be read: its files were not stamped.'
+exit (refused > 0 | problems.0 > 0)
 
 incorrect:
 say 'Incorrect date or time: whole numbers in range, please'

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # examples/stamp_tree.rexx under each host given, on a tree in a scratch
-# directory, its name with a blank: a dry run lists every file and changes none; a run stamps every
+# directory, its name with a blank, some of its directories named with [, *
+# and ?: a dry run lists every file and changes none; a run stamps every
 # file and counts the answers, a file the system refuses (an immutable one,
 # where root can make one) among them; a day out of range is error 40 and
-# changes nothing; without the module it says so and exits 2.
+# changes nothing; without the module it says so and exits 2.  The same on
+# an NTFS volume under ntfs-3g, where every directory's link count is 1
+# (as root, where one can be mounted); and a directory that cannot be read
+# (as a user who is not root) is said, and makes the exit 1.
 # Usage: check_stamp_tree.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -17,7 +21,15 @@ shift
 example="$here/../examples/stamp_tree.rexx"
 # A blank in the directory's name, as users' trees have.
 tree="$scratch/my tree"
-check_cleanup() { chattr -i "$tree/sub/locked" 2>/dev/null; }
+image="$scratch/volume.img"
+volume="$scratch/volume"
+unmount_volume() {
+  if mountpoint -q "$volume" 2>/dev/null; then umount "$volume" || umount -l "$volume"; fi
+}
+check_cleanup() {
+  chattr -i "$scratch/my tree/sub/locked" 2>/dev/null
+  unmount_volume
+}
 
 # stamps: every file's last-write time, one line each, in name order.
 stamps() { find "$tree" -type f -printf '%P %TY-%Tm-%Td %TH:%TM:%.2TS\n' | sort; }
@@ -32,45 +44,89 @@ run() {
   printf '%s\n' "$output" | sed "s|^|$label: |"
 }
 
-for word in "$@"; do
-  check_host "$word" || continue
+# check_tree WHERE: every case on a tree made afresh at $tree.
+check_tree() {
+  local where=$1 file files locked name stamp wanted before
   chattr -i "$tree/sub/locked" 2>/dev/null
   rm -rf "$tree"
-  mkdir -p "$tree/sub/deeper"
-  for file in a.txt sub/b.txt sub/deeper/c.txt sub/locked; do
+  mkdir -p "$tree/sub/deeper" "$tree/rel[1]" "$tree/st*r/q?"
+  for file in a.txt sub/b.txt sub/deeper/c.txt sub/locked 'rel[1]/d.txt' 'st*r/q?/e.txt'; do
     echo "$file" > "$tree/$file"
     touch -d '2001-02-03 04:05:06' "$tree/$file"
   done
-  files=4
+  files=6
   locked=0
   chattr +i "$tree/sub/locked" 2>/dev/null && locked=1
   before=$(stamps)
 
   run yes -n "$tree" 15 6 1999 14 30 58
-  [ "$status" -eq 0 ] || fail "$label: the dry run exits $status"
+  [ "$status" -eq 0 ] || fail "$label: $where: the dry run exits $status"
   [ "$(printf '%s\n' "$output" | grep -c '^would stamp ')" -eq "$files" ] ||
-    fail "$label: the dry run does not list all $files files"
-  [ "$(stamps)" = "$before" ] || fail "$label: the dry run changed a stamp"
+    fail "$label: $where: the dry run does not list all $files files"
+  [ "$(stamps)" = "$before" ] || fail "$label: $where: the dry run changed a stamp"
 
   run yes "$tree" 32 6 1999 14 30 58
-  [ "$status" -eq 40 ] || fail "$label: day 32 exits $status, not 40"
-  [ "$(stamps)" = "$before" ] || fail "$label: day 32 changed a stamp"
+  [ "$status" -eq 40 ] || fail "$label: $where: day 32 exits $status, not 40"
+  [ "$(stamps)" = "$before" ] || fail "$label: $where: day 32 changed a stamp"
 
   run no "$tree" 15 6 1999 14 30 58
-  [ "$status" -eq 2 ] || fail "$label: without the module it exits $status, not 2"
+  [ "$status" -eq 2 ] || fail "$label: $where: without the module it exits $status, not 2"
   printf '%s\n' "$output" | grep -q 'ZYLUTIL package cannot be loaded' ||
-    fail "$label: without the module it does not say so"
+    fail "$label: $where: without the module it does not say so"
+
+  for top in "$tree/rel[1]" "$tree/st*r" "$tree/st*r/q?"; do
+    run yes -n "$top" 15 6 1999 14 30 58
+    [ "$status" -eq 0 ] && [ "$(printf '%s\n' "$output" | grep -c '^would stamp ')" -eq 1 ] ||
+      fail "$label: $where: '${top#"$tree/"}' is not taken as written"
+  done
 
   run yes "$tree" 15 6 1999 14 30 58
-  [ "$status" -eq "$locked" ] || fail "$label: the run exits $status, not $locked"
-  printf '%s\n' "$output" | grep -q "^Answers: 0 (stamped) $((files - locked)) times, 1 (refused) $locked times\$" ||
-    fail "$label: the answers are not counted as $((files - locked)) and $locked"
+  [ "$status" -eq "$locked" ] || fail "$label: $where: the run exits $status, not $locked"
+  printf '%s\n' "$output" |
+    grep -q "^Answers: 0 (stamped) $((files - locked)) times, 1 (refused) $locked times\$" ||
+    fail "$label: $where: the answers are not counted as $((files - locked)) and $locked"
   while read -r name stamp; do
     wanted='1999-06-15 14:30:58'
     [ "$name" = sub/locked ] && [ "$locked" -eq 1 ] && wanted='2001-02-03 04:05:06'
-    [ "$stamp" = "$wanted" ] || fail "$label: $name is stamped $stamp, not $wanted"
+    [ "$stamp" = "$wanted" ] || fail "$label: $where: $name is stamped $stamp, not $wanted"
   done < <(stamps)
+  [ "$locked" -eq 1 ] || echo "($where: no immutable file could be made: no refusal was counted)"
+}
+
+# A directory that cannot be read, as a user who is not root meets one.
+check_unreadable() {
+  rm -rf "$tree"
+  mkdir -p "$tree/closed"
+  echo x > "$tree/a.txt"
+  echo x > "$tree/closed/b.txt"
+  chmod 000 "$tree/closed"
+  run yes "$tree" 15 6 1999 14 30 58
+  chmod 755 "$tree/closed"
+  [ "$status" -eq 1 ] || fail "$label: an unreadable directory: the run exits $status, not 1"
+  printf '%s\n' "$output" | grep -q 'closed.*Permission denied' ||
+    fail "$label: an unreadable directory is not named"
+}
+
+ntfs=""
+if [ "$(id -u)" -eq 0 ] && [ -w /dev/fuse ] && command -v mkntfs >/dev/null &&
+   command -v ntfs-3g >/dev/null && truncate -s 8M "$image" && mkdir "$volume" &&
+   mkntfs -F -f -q "$image" >/dev/null 2>&1 && ntfs-3g "$image" "$volume" >/dev/null 2>&1; then
+  ntfs=yes
+else
+  echo "(no NTFS volume can be mounted here: the NTFS tree is skipped)"
+fi
+
+for word in "$@"; do
+  check_host "$word" || continue
+  tree="$scratch/my tree"
+  check_tree "a scratch directory"
+  if [ "$(id -u)" -ne 0 ]; then
+    check_unreadable
+  fi
+  if [ -n "$ntfs" ]; then
+    tree="$volume/top [1]"
+    check_tree "an NTFS volume"
+  fi
   oorexx_daemon_end
 done
-[ "$locked" -eq 1 ] || echo "(no immutable file could be made here: no refusal was counted)"
 [ "$failures" -eq 0 ]
