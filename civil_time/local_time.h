@@ -1,6 +1,15 @@
 // Civil times in the process's local zone, converted without mktime: with TZ
-// unset, glibc's mktime looks at /etc/localtime on every call, a system call
-// more for every stamp.  localtime_r reads the zone once.
+// unset, glibc's mktime looks at /etc/localtime at every call, and a
+// stamp's search converts up to three times a pair; localtime_r keeps the
+// zone it read until tzset is called, so the look is made once a stamp, by
+// FollowZoneInForce.
+//
+// The zone rule, said here once: a stamp is local time of the zone in force
+// at the call, the one TZ names, or the system's (/etc/localtime) when TZ is
+// unset, whatever the host loaded since.  DosSetFileInfo follows it at every
+// stamp (FollowZoneInForce); DosQueryFileInfo only where that is free
+// (FollowZoneNamedByTz), since a stamp overwrites every pair a query gives,
+// so only the set's zone reaches a file.
 #ifndef ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
 #define ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
 

@@ -12,12 +12,18 @@ namespace os2_posix {
 
 namespace {
 
-// Returns 0 or the errno of the call.  Any answer but 0 is a failure: one that
-// is not -1, or -1 with no errno, says nothing of why, and is taken as an I/O
-// error rather than as a status that was never filled in.
+// A statx answer that is no answer of the call's own: a positive one, which
+// some sandboxes give in place of the call (seen on s390x in containers).
+constexpr int kStatxNotMade = -1;
+
+// Returns 0, the errno of the call, or kStatxNotMade.  Any answer but 0 is a
+// failure, never a status that was filled in: a positive one is a call that
+// was not made, so fstat may answer; -1 with no errno says nothing of why,
+// and is taken as an I/O error.
 int StatxOf(int fd, FileStatus *out) {
   struct statx status;
   const int result = posix::StatxOfDescriptor(fd, STATX_BASIC_STATS | STATX_BTIME, &status);
+  if (result > 0) return kStatxNotMade;
   if (result != 0) return result == -1 && errno != 0 ? errno : EIO;
   out->creation.reset();
   if ((status.stx_mask & STATX_BTIME) != 0) {
@@ -45,10 +51,11 @@ int FstatOf(int fd, FileStatus *out) {
 }
 
 // Whether a failed statx was refused as a call (a sandbox's seccomp filter
-// answers EPERM, EACCES, EINVAL or EOPNOTSUPP), so that fstat may still
-// answer.  glibc answers a kernel without statx (ENOSYS) from fstatat itself.
+// answers EPERM, EACCES, EINVAL or EOPNOTSUPP, or a positive number), so
+// that fstat may still answer.  glibc answers a kernel without statx (ENOSYS) from fstatat itself.
 bool StatxRefused(int error) {
-  return error == EPERM || error == EACCES || error == EINVAL || error == EOPNOTSUPP;
+  return error == kStatxNotMade || error == EPERM || error == EACCES || error == EINVAL ||
+         error == EOPNOTSUPP;
 }
 
 }  // namespace

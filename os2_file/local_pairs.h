@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "os2_file/os2_file.h"
+#include "os2_file/packed_civil.h"
 
 namespace os2_posix {
 
@@ -16,7 +17,8 @@ struct PackedPair {
   FDATE date;
   FTIME time;
   bool operator==(const PackedPair &other) const {
-    return date.word == other.date.word && time.word == other.time.word;
+    return PackedWord(date) == PackedWord(other.date) &&
+           PackedWord(time) == PackedWord(other.time);
   }
 };
 

@@ -55,17 +55,21 @@ struct FILESTATUS3 {
 
 // What the POSIX layer keeps of the record, which is all a stamp needs:
 //  - DosQueryFileInfo gives the three pairs in the process's local zone
-//    (with TZ set, as it stands at the call; with TZ unset, as the last
-//    DosSetFileInfo read it, since a stamp overwrites every pair a query
-//    gives), zero words for a moment the words cannot hold or a creation
-//    time the file system does not keep; sizes saturate at 0xFFFFFFFF; the
-//    attribute is FILE_READONLY when nobody may write the file, FILE_NORMAL
-//    otherwise.
+//    (the zone rule is in civil_time/local_time.h), zero words for a moment
+//    the words cannot hold or a creation time the file system does not
+//    keep; sizes saturate at 0xFFFFFFFF; the attribute is FILE_READONLY
+//    when nobody may write the file, FILE_NORMAL otherwise.
 //  - DosSetFileInfo applies the three pairs in the local zone in force at the
 //    call: the creation pair where the file system keeps a creation time
-//    that can be set (NTFS under ntfs-3g), and is checked like the others
-//    elsewhere.  Zero words leave that stamp alone.  A pair that names no
-//    moment of the local zone is refused, and nothing is applied.
+//    that can be set (NTFS under ntfs-3g, all three in one call), and is
+//    checked like the others elsewhere.  Zero words leave that stamp alone.
+//    A pair that names no moment of the local zone is refused, and nothing
+//    is applied.
+//  - A record sent back as a query gave it is not always a record that
+//    changes nothing: the words keep two seconds, so an odd second is
+//    dropped, and a time shown twice (the hour the clocks are set back)
+//    reads back as the one moment the set resolves it to (see
+//    LocalCivilToUnix), which may be the other.
 //  - Sizes and attribute are never applied: mode bits stay as they are.  The
 //    attribute must be one of the two values a query gives, FILE_NORMAL or
 //    FILE_READONLY (any other bit asks for what no file here has, and is

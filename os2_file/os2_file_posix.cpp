@@ -51,9 +51,7 @@ APIRET QueryRecord(int fd, void *info) {
   const int error = os2_posix::ReadFileStatus(fd, &status);
   if (error != 0) return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
 
-  // A stamp puts its own moment into every pair a query gives, so the query
-  // follows the zone only where that is free; the set pays the stat that
-  // the system's zone costs, once per stamp (see SetRecord).
+  // The zone rule: civil_time/local_time.h.
   FollowZoneNamedByTz();
   // A stamp usually carries one moment in all three pairs: each distinct one
   // is converted once, and its result copied to the pairs alike it.
@@ -87,8 +85,7 @@ APIRET SetRecord(int fd, void *info) {
   // nothing.  The attribute is checked against what a query can give, never
   // against the file (see os2_file.h).
   if ((record.attrFile & ~FILE_READONLY) != 0) return ERROR_INVALID_PARAMETER;
-  // The zone in force now, whatever the host loaded since the last stamp: TZ
-  // set, removed or changed, or /etc/localtime replaced.
+  // The zone rule: civil_time/local_time.h.
   FollowZoneInForce();
   const PackedPair pairs[3] = {{record.fdateCreation, record.ftimeCreation},
                                {record.fdateLastAccess, record.ftimeLastAccess},

@@ -5,7 +5,7 @@
 #ifndef ZYLUTIL_PACKAGE_OOREXX_PACKAGE_H
 #define ZYLUTIL_PACKAGE_OOREXX_PACKAGE_H
 
-#include "rexx_boundary/oorexx_package.h"
+#include "rexx_boundary/oorexx_layout.h"
 
 extern "C" ZYL_ENTRY const OoRexxPackageEntry *RexxGetPackage();
 

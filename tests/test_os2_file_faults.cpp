@@ -66,7 +66,8 @@ TEST_F(FileLayerFaults, OpenErrorsBecomeOs2Codes) {
     APIRET code;
   } cases[] = {{ETXTBSY, ERROR_ACCESS_DENIED},     {ELOOP, ERROR_PATH_NOT_FOUND},
                {EROFS, ERROR_ACCESS_DENIED},       {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
-               {ENFILE, ERROR_TOO_MANY_OPEN_FILES}, {EIO, ERROR_OPEN_FAILED}};
+               {ENFILE, ERROR_TOO_MANY_OPEN_FILES}, {EPERM, ERROR_ACCESS_DENIED},
+               {EIO, ERROR_OPEN_FAILED}};
   for (const auto &c : cases) {
     ResetPosixFaults().open = {1, c.error};
     HFILE file;
@@ -90,10 +91,12 @@ TEST_F(FileLayerFaults, AQueryAsksFstatOnlyWhenStatxItselfIsRefused) {
       {-1, EOPNOTSUPP, 0, NO_ERROR, {"statx", "fstat", "getxattr"}},
       {-1, EPERM, EIO, ERROR_ACCESS_DENIED, {"statx", "fstat"}},
       {-1, EIO, 0, ERROR_ACCESS_DENIED, {"statx"}},
-      // Answers that say nothing of why fail as I/O errors: no status was
-      // filled in, and none is made up.
-      {1, 0, 0, ERROR_ACCESS_DENIED, {"statx"}},
-      {1, EPERM, 0, ERROR_ACCESS_DENIED, {"statx"}},
+      // A positive answer is a call a sandbox did not make: fstat answers.
+      {1, 0, 0, NO_ERROR, {"statx", "fstat", "getxattr"}},
+      {1, EPERM, 0, NO_ERROR, {"statx", "fstat", "getxattr"}},
+      {1, 0, EIO, ERROR_ACCESS_DENIED, {"statx", "fstat"}},
+      // -1 with no errno says nothing of why and fails as an I/O error: no
+      // status was filled in, and none is made up.
       {-1, 0, 0, ERROR_ACCESS_DENIED, {"statx"}},
   };
   HFILE file;

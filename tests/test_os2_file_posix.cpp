@@ -125,6 +125,17 @@ TEST_F(PosixFileLayer, RefusesDatesAndTimesThatDoNotExistAndChangesNothing) {
   for (const BadCase &c : cases) {
     ASSERT_TRUE(UseZone(c.zone));
     EXPECT_EQ(StampAll(path, c.date, c.time), ERROR_INVALID_PARAMETER) << c.what;
+    // The creation pair is checked as strictly where none is kept: bad there
+    // alone, with two good pairs beside it, refuses the whole stamp.
+    EXPECT_EQ(Restamp(path,
+                      [&](FILESTATUS3 &status) {
+                        status.fdateCreation = c.date;
+                        status.ftimeCreation = c.time;
+                        status.fdateLastAccess = status.fdateLastWrite = Date(1999, 6, 15);
+                        status.ftimeLastAccess = status.ftimeLastWrite = Time(14, 30, 58);
+                      }),
+              ERROR_INVALID_PARAMETER)
+        << c.what << ", in the creation pair alone";
   }
   const struct stat after = StatOf(path);
   EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);

@@ -5,8 +5,8 @@
 // (tests/test_oorexx_layout.cpp checks each size and offset against an
 // installed ooRexx's own header), with the routine's entry point typed as the
 // external-function call form so that a constant table can name it.
-#ifndef ZYLUTIL_REXX_BOUNDARY_OOREXX_PACKAGE_H
-#define ZYLUTIL_REXX_BOUNDARY_OOREXX_PACKAGE_H
+#ifndef ZYLUTIL_REXX_BOUNDARY_OOREXX_LAYOUT_H
+#define ZYLUTIL_REXX_BOUNDARY_OOREXX_LAYOUT_H
 
 #include "rexx_boundary/rexx_boundary.h"
 
@@ -40,4 +40,4 @@ struct OoRexxPackageEntry {
 
 }  // extern "C"
 
-#endif  // ZYLUTIL_REXX_BOUNDARY_OOREXX_PACKAGE_H
+#endif  // ZYLUTIL_REXX_BOUNDARY_OOREXX_LAYOUT_H
