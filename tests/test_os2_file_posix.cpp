@@ -161,9 +161,12 @@ TEST_F(PosixFileLayer, ZeroWordsLeaveThatStampAlone) {
 }
 
 TEST_F(PosixFileLayer, QueryReportsSizesAttributesAndLocalStamps) {
-  const std::string path = MakeFile("query.txt", std::string(5000, 'x'), 0444);
+  const std::string path = MakeFile("query.txt", std::string(5000, 'x'));
   HFILE file;
   ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
+  // Made read-only while open, as by another program: only root may open a
+  // file of mode 0444 for writing.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ASSERT_TRUE(UseZone("EST5"));
   FILESTATUS3 status;
   std::memset(&status, 0xEE, sizeof status);
@@ -272,16 +275,21 @@ TEST_F(PosixFileLayer, NeverChangesModeBitsAndRefusesOnlyAttributesNoFileHasHere
   };
   int n = 0;
   for (const AttributeCase &c : cases) {
-    const std::string path = MakeFile("mode-" + std::to_string(n++), "x", c.mode);
+    // The mode is given once the file is open, as by another program: only
+    // root may open a file of mode 0444 for writing.
+    const std::string path = MakeFile("mode-" + std::to_string(n++), "x");
+    HFILE file;
+    ASSERT_EQ(OpenToStamp(path, &file), NO_ERROR);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     const struct stat before = StatOf(path);
-    EXPECT_EQ(Restamp(path,
-                      [&](FILESTATUS3 &status) {
-                        status.attrFile = c.attributes;
-                        status.fdateLastWrite = Date(1990, 1, 1);
-                        status.ftimeLastWrite = Time(0, 0, 0);
-                      }),
-              c.expected)
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    status.attrFile = c.attributes;
+    status.fdateLastWrite = Date(1990, 1, 1);
+    status.ftimeLastWrite = Time(0, 0, 0);
+    EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), c.expected)
         << std::oct << c.mode << " " << c.attributes;
+    DosClose(file);
     const struct stat after = StatOf(path);
     EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << c.mode << " " << c.attributes;
     EXPECT_EQ(after.st_mtim.tv_sec,
@@ -614,33 +622,38 @@ TEST_F(PosixFileLayer, ATerminalDoesNotBecomeTheControllingTerminal) {
 }
 
 // Root is refused nothing by permission bits; a child that has given up root
-// shows the refusals a user meets.
+// shows the refusals a user meets.  A user who is not root meets the first
+// in a file of their own that they made read-only; the second needs a file
+// of somebody else's, which only root can make here.
 TEST_F(PosixFileLayer, RefusalsOfAnUnprivilegedUser) {
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  const std::string not_writable = MakeFile("not-writable.txt", "x", 0644);
+  const bool root = getuid() == 0;
+  const std::string not_writable = MakeFile("not-writable.txt", "x", root ? 0644 : 0444);
   const std::string not_owned = MakeFile("not-owned.txt", "x", 0666);
   uid_t user = getuid();
   gid_t group = getgid();
-  if (user == 0) {
+  if (root) {
     const passwd *nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
     user = nobody->pw_uid;
     group = nobody->pw_gid;
     ASSERT_EQ(chown(not_writable.c_str(), 0, 0), 0);
     ASSERT_EQ(chown(not_owned.c_str(), 0, 0), 0);
-  } else if (StatOf(not_owned).st_uid == user) {
-    GTEST_SKIP() << "needs root, or files owned by another user";
+  } else {
+    std::printf("a file of somebody else's: skipped, making one needs root\n");
   }
   const struct stat before = StatOf(not_owned);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (getuid() == 0 && (setgid(group) != 0 || setuid(user) != 0)) _exit(10);
+    if (root && (setgid(group) != 0 || setuid(user) != 0)) _exit(10);
     HFILE file;
     // No write permission: the open is refused.
     if (OpenToStamp(not_writable, &file) != ERROR_ACCESS_DENIED) _exit(11);
     // Writable but somebody else's: only the owner may set given times.
-    if (StampAll(not_owned, Date(1999, 6, 15), Time(1, 2, 4)) != ERROR_ACCESS_DENIED) _exit(12);
+    if (root && StampAll(not_owned, Date(1999, 6, 15), Time(1, 2, 4)) != ERROR_ACCESS_DENIED) {
+      _exit(12);
+    }
     _exit(0);
   }
   int status = 0;
