@@ -49,7 +49,7 @@ finish() {
   rm -rf "$scratch"
 }
 trap finish EXIT
-trap 'echo "run_benchmarks.sh: interrupted"; exit 130' INT TERM
+trap 'echo "run_benchmarks.sh: interrupted"; exit 130' HUP INT TERM
 calls=100000
 # Repetitions in random order, reported as medians: the noise between two runs
 # of the same code is larger than the margins measured.

@@ -23,7 +23,7 @@ finish() {
   rm -rf "$scratch"
 }
 trap finish EXIT
-trap 'echo "check_install_undo.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "check_install_undo.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
 fail() { echo "not ok $*"; status=1; }
 root=$scratch/root

@@ -50,7 +50,7 @@ finish() {
   rm -rf "$scratch"
 }
 trap finish EXIT
-trap 'echo "check_installed_package.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "check_installed_package.sh: interrupted" >&2; exit 130' HUP INT TERM
 
 # What /usr/local holds before, to compare with what the undo leaves.
 zyl_usr_local_listing >"$scratch/before"

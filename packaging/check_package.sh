@@ -17,7 +17,7 @@ regina=regina
 case ${3:-} in regina=*) regina=${3#regina=} ;; esac
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-trap 'echo "check_package.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "check_package.sh: interrupted" >&2; exit 130' HUP INT TERM
 (cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || {
   cat "$scratch/cpack.log"
   exit 1

@@ -22,6 +22,7 @@ if [ "${1-}" = --prefix ]; then
 fi
 tarball=${1-}
 [ -f "$tarball" ] || { echo "build-oorexx.sh: no tarball at '$tarball'" >&2; exit 2; }
+bash "$here/install-deps.sh" --oorexx >&2
 if [ -n "$own_prefix" ]; then
   # Installed as any CMake project installs, beside what DIR holds already.
   prefix=$own_prefix
@@ -31,6 +32,12 @@ else
   . "$here/cache.sh"
   sum=$(sha256sum "$tarball" | cut -c1-16)
   prefix="$zyl_cache/oorexx-$sum"
+  if [ -x "$prefix/bin/rexx" ] && zyl_cache_complete "$prefix"; then
+    echo "$prefix"
+    exit 0
+  fi
+  zyl_cache_lock "$prefix" || exit 1
+  # Another run may have made it while this one waited.
   if [ -x "$prefix/bin/rexx" ] && zyl_cache_complete "$prefix"; then
     echo "$prefix"
     exit 0
@@ -48,7 +55,7 @@ cleanup() {
   rm -rf "$work" "$runtime"
 }
 trap cleanup EXIT
-trap 'echo "build-oorexx.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "build-oorexx.sh: interrupted" >&2; exit 130' HUP INT TERM
 if [ -n "$own_prefix" ]; then
   echo "Building ooRexx from $tarball into $prefix (a few minutes)" >&2
 else

@@ -2,8 +2,30 @@
 # cache outside the work tree: ZYL_CACHE_DIR, else $XDG_CACHE_HOME/zylutil,
 # else ~/.cache/zylutil.  Each tool is made in DIR.partial and becomes DIR,
 # marked complete, only when it is whole, so a run that was cut off leaves
-# nothing that a later run would take for done.
+# nothing that a later run would take for done; and it is made under a lock
+# of its own (DIR.lock), so that two runs at once make it once, neither
+# removing what the other is making.  Remove the cache directory to get its
+# space back: the next run makes what it needs again.
+# Usage: . scripts/cache.sh   (then zyl_cache_lock DIR, zyl_cache_complete DIR,
+#        zyl_cache_begin DIR, zyl_cache_publish DIR; $zyl_cache is the cache)
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  case ${1-} in
+    -h | --help) sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "cache.sh is sourced by other scripts, not run (cache.sh --help)" >&2; exit 2 ;;
+  esac
+fi
 zyl_cache=${ZYL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zylutil}
+
+# zyl_cache_lock DIR: holds DIR's lock until the script ends, waiting up to
+# half an hour (a build on a slow machine) for another run that holds it;
+# false, having said why, when it cannot be had.
+zyl_cache_lock() {
+  mkdir -p "$(dirname "$1")" || return 1
+  exec {zyl_cache_lock_fd}>>"$1.lock" || return 1
+  flock -w 1800 "$zyl_cache_lock_fd" && return 0
+  echo "$(basename "$0"): $1 is being made by another run for half an hour now; gave up" >&2
+  return 1
+}
 
 # zyl_cache_complete DIR: DIR was made whole.
 zyl_cache_complete() {
@@ -11,7 +33,7 @@ zyl_cache_complete() {
 }
 
 # zyl_cache_begin DIR: an empty DIR.partial to make DIR in; whatever a run
-# that was cut off left there is gone.
+# that was cut off left there is gone.  Only under DIR's lock.
 zyl_cache_begin() {
   rm -rf "$1.partial"
   mkdir -p "$1.partial"

@@ -24,7 +24,7 @@ case $arch in
   *) echo "cross.sh: no architecture '$arch' (s390x, arm64, i386)" >&2; exit 2 ;;
 esac
 build=${2:-$root/build-$arch}
-trap 'echo "cross.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "cross.sh: interrupted" >&2; exit 130' HUP INT TERM
 
 regina=$(bash "$root/scripts/foreign-host.sh" "$arch") || exit 1
 if [ "$arch" = i386 ]; then

@@ -13,9 +13,12 @@
 #   --compiler ARCH  Debian's cross compiler for ARCH, with its C and C++
 #                  libraries; prints the C++ compiler's path, with the
 #                  binutils for ARCH beside it, as CMake looks for them.
-# The dpkg architecture is added when missing, and the package lists updated
-# when they lack the packages.  When something cannot be had it says why in
-# one line on stderr and exits 1, having changed nothing else.
+# The packages are found with a private apt configuration, in the cache
+# (apt-foreign/): the system's sources, package lists of its own for the
+# foreign architectures, fetched when they lack the packages; dpkg's own
+# architectures and lists are left as they are, and no root is needed.
+# When something cannot be had it says why in one line on stderr and exits
+# 1, having changed nothing else.
 # Usage: foreign-host.sh [--compiler] ARCH   (ARCH: i386, s390x, arm64)
 set -euo pipefail
 usage() { sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; }
@@ -47,8 +50,6 @@ unavailable() {
   echo "$arch ${want} not available: $*" >&2
   exit 1
 }
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo -n)
 
 if [ "$want" = compiler ]; then
   [ -n "$qemu" ] || unavailable "this machine's own g++ builds for $arch (-m32)"
@@ -74,24 +75,44 @@ if [ -x "$command" ] && zyl_cache_complete "$root"; then
   echo "$command"
   exit 0
 fi
+zyl_cache_lock "$root" || exit 1
+# Another run may have made it while this one waited.
+if [ -x "$command" ] && zyl_cache_complete "$root"; then
+  echo "$command"
+  exit 0
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-foreign-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-trap 'echo "foreign-host.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "foreign-host.sh: interrupted" >&2; exit 130' HUP INT TERM
 log="$work/apt.log"
-if [ "$want" = host ] && ! dpkg --print-foreign-architectures | grep -q -x "$arch"; then
-  "${sudo[@]}" dpkg --add-architecture "$arch" >>"$log" 2>&1 ||
-    unavailable "dpkg --add-architecture $arch failed"
-fi
-if ! apt-cache show "${packages[@]}" >/dev/null 2>&1; then
-  "${sudo[@]}" apt-get update -q >>"$log" 2>&1 || true
-  apt-cache show "${packages[@]}" >/dev/null 2>&1 ||
-    unavailable "the package lists hold no ${packages[*]}"
-fi
-# apt's download user may not write the scratch directory; the files are
-# checked against the signed lists either way.
-(cd "$work" && apt-get download -q "${packages[@]}") >>"$log" 2>&1 ||
-  unavailable "apt-get download failed: $(tail -n 1 "$log")"
+# apt as the machine has it set up, but for the architectures it may fetch
+# and where it keeps its lists: the cache's, shared by every architecture
+# here and used under a lock of its own.
+apt_dir="$zyl_cache/apt-foreign"
+(
+  zyl_cache_lock "$apt_dir" || exit 1
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+  : >>"$apt_dir/status"
+  cat >"$apt_dir/apt.conf" <<APT
+APT::Architectures { "$(dpkg --print-architecture)"; "i386"; "s390x"; "arm64"; };
+Dir::State::Lists "$apt_dir/lists";
+Dir::State::status "$apt_dir/status";
+Dir::Cache "$apt_dir";
+Dir::Cache::archives "$apt_dir/archives";
+Debug::NoLocking "true";
+APT
+  export APT_CONFIG="$apt_dir/apt.conf"
+  if ! apt-cache show "${packages[@]}" >/dev/null 2>&1; then
+    apt-get update -q >>"$log" 2>&1 || true
+    apt-cache show "${packages[@]}" >/dev/null 2>&1 ||
+      unavailable "the package lists hold no ${packages[*]}"
+  fi
+  # apt's download user may not write the scratch directory; the files are
+  # checked against the signed lists either way.
+  (cd "$work" && apt-get download -q "${packages[@]}") >>"$log" 2>&1 ||
+    unavailable "apt-get download failed: $(tail -n 1 "$log")"
+) || exit 1
 
 zyl_cache_begin "$root"
 mkdir -p "$root.partial/bin"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those
-# that are missing; with --example, only what the example needs.
-# Usage: install-deps.sh [--example]
+# that are missing; with --example, only what the example needs; with
+# --oorexx, only what building ooRexx from source needs.
+# Usage: install-deps.sh [--example | --oorexx]
 set -euo pipefail
 example=(cmake make g++ regina-rexx)
+oorexx=(cmake make g++ libncurses-dev)
 packages=(
   "${example[@]}" binutils strace tzdata
   procps e2fsprogs                          # ps, chattr and lsattr of the tree and interrupt checks
@@ -19,6 +21,7 @@ packages=(
 case ${1:-} in
   "") ;;
   --example) packages=("${example[@]}") ;;
+  --oorexx) packages=("${oorexx[@]}") ;;
   -h | --help) sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "install-deps.sh: unknown option '$1' (install-deps.sh --help)" >&2; exit 2 ;;
 esac
@@ -28,10 +31,22 @@ for package in "${packages[@]}"; do
     missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
+# As a user who is not root, only through a sudo that asks for no password:
+# a stage runs in the background, where a prompt would stop it unseen.
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -q
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
+    echo "install-deps.sh: missing ${missing[*]}; install them first, as root:" >&2
+    echo "  apt-get install -y --no-remove ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo -n)
+fi
+echo "Installing: ${missing[*]}"
+# apt waits for another program's hold of the package database, as long as
+# an install may take, rather than failing at once.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${lock_wait[@]}" update -q
 # Never at the cost of a package already installed (Debian's cross compilers,
 # for one, would take g++-multilib away): apt's simulation tells, and where
 # a package would remove others nothing is installed, with one line on which.
@@ -45,4 +60,5 @@ if [ -n "$(removals "${missing[@]}")" ]; then
   echo "install-deps.sh: nothing installed, since $blocked; what needs them cannot run" >&2
   exit 1
 fi
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-remove "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -q --no-remove \
+  "${missing[@]}"

@@ -90,7 +90,7 @@ group_alive() {
   return 1
 }
 interrupted() {
-  trap '' INT TERM
+  trap '' HUP INT TERM
   if [ -n "$stage_pid" ]; then
     kill -TERM -- "-$stage_pid" 2>/dev/null
     # The stage's own traps clear up (the package check removes the package
@@ -108,11 +108,12 @@ interrupted() {
   echo "test.sh: interrupted" >&9
   exit 130
 }
-trap interrupted INT TERM
+trap interrupted HUP INT TERM
 # Runs a command as a stage, so that a signal reaches this script at once,
-# not only when the command has ended.
+# not only when the command has ended.  It reads no terminal: a stage is a
+# job in the background, which the terminal would stop for reading.
 at_once() {
-  "$@" &
+  "$@" </dev/null &
   stage_pid=$!
   local status=0
   wait "$stage_pid" || status=$?

@@ -38,7 +38,7 @@ done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-interrupts-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' HUP INT TERM
 run_pid=""
 mark=""
 # An interrupt of this check interrupts the run it watches, as Ctrl-C
@@ -116,7 +116,7 @@ zyl_usr_local_listing >"$scratch/usr-local-before"
 is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
 trap 'stop_run; clear_up; rm -rf "$scratch"' EXIT
-trap 'echo "check_interrupts.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "check_interrupts.sh: interrupted" >&2; exit 130' HUP INT TERM
 # Each run in a process group of its own, as a shell's job is.
 set -m
 

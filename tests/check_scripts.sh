@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 zyl_usage "$0" "${1-}"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-scripts-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-trap 'echo "check_scripts.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "check_scripts.sh: interrupted" >&2; exit 130' HUP INT TERM
 failures=0
 fail() { echo "not ok $*"; failures=$((failures + 1)); }
 

@@ -18,7 +18,7 @@ shift
 emulator=("$@")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-trace-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-trap 'echo "check_stamp_syscalls.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "check_stamp_syscalls.sh: interrupted" >&2; exit 130' HUP INT TERM
 echo data > "$scratch/file"
 status=0
 for zone in unset Europe/Berlin; do

@@ -29,7 +29,7 @@ interrupted() {
   wait
   exit 130
 }
-trap interrupted INT TERM
+trap interrupted HUP INT TERM
 mkdir "$work/tmp"
 echo "Building the fuzz targets with clang, libFuzzer, ASan and UBSan in $build"
 if ! { CXX=clang++ cmake -S "$root" -B "$build" -DZYL_FUZZ=ON -DZYL_BUILD_TESTS=OFF \

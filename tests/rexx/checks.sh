@@ -13,7 +13,7 @@ check_begin() {
   module_dir=$(cd "$2" && pwd)
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-$1-XXXXXX")
   trap check_finish EXIT
-  trap 'echo "$(basename "$0"): interrupted" >&2; exit 130' INT TERM
+  trap 'echo "$(basename "$0"): interrupted" >&2; exit 130' HUP INT TERM
   failures=0
   export TZ=UTC0
 }

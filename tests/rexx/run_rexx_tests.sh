@@ -46,7 +46,7 @@ finish() {
   rm -rf "$scratch"
 }
 trap finish EXIT
-trap 'echo "run_rexx_tests.sh: interrupted" >&2; exit 130' INT TERM
+trap 'echo "run_rexx_tests.sh: interrupted" >&2; exit 130' HUP INT TERM
 
 if [ "$module_dir" = installed ]; then
   unset LD_LIBRARY_PATH
