@@ -13,6 +13,19 @@ set -uo pipefail
 zyl_usage "$0" "${1-}"
 build=$(cd "$1" && pwd)
 record=$build/zylutil_installed.txt
+# A note whose every path is gone is a run's of its own scratch prefix, cut
+# off before it could undo it: nothing is left to undo, and it must not
+# keep every later run from this check.
+if [ -e "$record" ]; then
+  left=no
+  while read -r kind path; do
+    case $kind in directory | file) [ ! -e "$path" ] || left=yes ;; esac
+  done <"$record"
+  if [ "$left" = no ]; then
+    echo "$record notes only paths that are gone: removed"
+    rm -f "$record"
+  fi
+fi
 if [ -e "$record" ]; then
   echo "$record exists: an install from this tree is not undone yet, so it is not checked"
   exit 77

@@ -31,6 +31,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the installed package is not checked"
   exit 77
 fi
+zyl_system_lock || exit 1
 if zyl_package_installed || zyl_loader_knows_it ||
    [ -e /usr/local/lib/libzylutil.so ] || [ -e /usr/local/lib/libZYLUTIL.so ]; then
   echo "zylutil is installed already: the installed package is not checked"
@@ -40,7 +41,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-installed-XXXXXX")
 installed=no
 undo() {
   if [ "$way" = deb ]; then
-    dpkg -r zylutil
+    zyl_dpkg -r zylutil
   else
     cmake --build "$build" --target uninstall
   fi
@@ -66,7 +67,7 @@ if [ "$way" = deb ]; then
   }
   deb=$(ls "$scratch"/out/zylutil_"$version"_*.deb)
   installed=yes
-  whole dpkg -i "$deb" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; exit 1; }
+  zyl_dpkg -i "$deb" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; exit 1; }
   echo "installed $(basename "$deb")"
   docs=/usr/share/doc/zylutil
 else

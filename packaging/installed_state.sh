@@ -1,6 +1,8 @@
 # Sourced by the checks that install the module for real, and by the check
 # that interrupts them: what of zylutil the machine has installed, looked at
 # one way by all of them.
+# Usage: . packaging/installed_state.sh   (then zyl_package_installed, ...)
+[ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/../scripts/usage.sh"; zyl_sourced "$0" "${1-}"; }
 # zyl_package_installed: the zylutil Debian package is installed.
 zyl_package_installed() {
   dpkg-query -W -f='${Status}' zylutil 2>/dev/null | grep -q 'install ok installed'
@@ -14,4 +16,36 @@ zyl_loader_knows_it() {
 # mode, sorted, to compare before and after.
 zyl_usr_local_listing() {
   find /usr/local -printf '%y %m %p\n' | sort
+}
+# zyl_system_lock: holds, until the script ends, the project's own lock on
+# what is installed system-wide (the package, /usr/local, the loader's
+# cache), so that two runs on one machine take turns with it and each finds
+# the machine as its checks expect; waits up to 10 minutes for a run that
+# holds it, else says so and fails.  A script started by the holder, which
+# inherits ZYL_SYSTEM_LOCK_HELD, holds it already.
+zyl_system_lock() {
+  [ -z "${ZYL_SYSTEM_LOCK_HELD:-}" ] || return 0
+  exec {zyl_system_lock_fd}>>/run/lock/zylutil-system.lock || return 1
+  if ! flock -w 600 "$zyl_system_lock_fd"; then
+    echo "$(basename "$0"): another run has held /run/lock/zylutil-system.lock for 10 minutes; gave up" >&2
+    return 1
+  fi
+  export ZYL_SYSTEM_LOCK_HELD=$$
+}
+# zyl_dpkg ARGUMENTS...: dpkg, waiting as apt's DPkg::Lock::Timeout does (up
+# to 10 minutes) while another program holds the package database, never
+# failing on it; each try in a session of its own (see its callers).
+zyl_dpkg() {
+  local tries out status
+  for tries in $(seq 600); do
+    status=0
+    out=$(setsid -w dpkg "$@" 2>&1) || status=$?
+    if [ "$status" -eq 0 ] || ! printf '%s\n' "$out" | grep -q -i 'lock.*by another process'; then
+      printf '%s\n' "$out"
+      return "$status"
+    fi
+    sleep 1
+  done
+  printf '%s\n' "$out"
+  return 1
 }

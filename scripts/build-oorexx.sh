@@ -49,7 +49,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-oorexx-XXXXXX")
 # The build runs ooRexx to make its image, which starts a daemon: give it a
 # directory of its own, and stop what holds files there afterwards.
-runtime=$(mktemp -d /tmp/zylutil-rxapi-XXXXXX)
+runtime=$(mktemp -d "/tmp/zylutil-${ZYL_RUN_MARK:-$$}-rxapi-XXXXXX")
 cleanup() {
   oorexx_daemon_stop "$runtime"
   rm -rf "$work" "$runtime"

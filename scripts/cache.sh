@@ -8,12 +8,7 @@
 # space back: the next run makes what it needs again.
 # Usage: . scripts/cache.sh   (then zyl_cache_lock DIR, zyl_cache_complete DIR,
 #        zyl_cache_begin DIR, zyl_cache_publish DIR; $zyl_cache is the cache)
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-  case ${1-} in
-    -h | --help) sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "cache.sh is sourced by other scripts, not run (cache.sh --help)" >&2; exit 2 ;;
-  esac
-fi
+[ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/usage.sh"; zyl_sourced "$0" "${1-}"; }
 zyl_cache=${ZYL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zylutil}
 
 # zyl_cache_lock DIR: holds DIR's lock until the script ends, waiting up to

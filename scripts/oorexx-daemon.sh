@@ -4,6 +4,10 @@
 # run a daemon of its own in a directory of its own, so that nothing an
 # earlier process registered is seen, and stop only processes that hold files
 # in that directory, by process id.
+# Usage: . scripts/oorexx-daemon.sh   (then oorexx_daemon_begin PREFIX ...
+#        oorexx_daemon_end, or oorexx_daemon_start PREFIX DIR and
+#        oorexx_daemon_stop DIR)
+[ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/usage.sh"; zyl_sourced "$0" "${1-}"; }
 
 # oorexx_daemon_start PREFIX DIR: starts PREFIX/bin/rxapi for DIR and exports
 # XDG_RUNTIME_DIR=DIR, so that ooRexx programs started afterwards use it.
@@ -33,7 +37,8 @@ oorexx_daemon_start() {
 OOREXX_DAEMON_DIR=""
 oorexx_daemon_begin() {
   OOREXX_SAVED_XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR-}
-  OOREXX_DAEMON_DIR=$(mktemp -d "${ZYL_RXAPI_BASE:-/tmp}/zylutil-rxapi-XXXXXX") || return 1
+  OOREXX_DAEMON_DIR=$(mktemp -d "${ZYL_RXAPI_BASE:-/tmp}/zylutil-${ZYL_RUN_MARK:-$$}-rxapi-XXXXXX") ||
+    return 1
   oorexx_daemon_start "$1" "$OOREXX_DAEMON_DIR"
 }
 

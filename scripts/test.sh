@@ -56,9 +56,14 @@ jobs=$(nproc)
 # Everything the tests make in TMPDIR goes into one scratch directory, and
 # every ooRexx daemon directory into one more under /tmp (a socket's path
 # must stay short), so that an interrupted run leaves nothing behind.
+# What a run makes in /tmp itself carries the run's mark in its name, so
+# that a run beside it (another clone's, another user's) never takes it for
+# its own.
+ZYL_RUN_MARK=${ZYL_INTERRUPT_MARK:-$$$RANDOM}
+export ZYL_RUN_MARK
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-test-XXXXXX")
 export TMPDIR=$scratch
-ZYL_RXAPI_BASE=$(mktemp -d /tmp/zylutil-rxapi-run-XXXXXX)
+ZYL_RXAPI_BASE=$(mktemp -d "/tmp/zylutil-$ZYL_RUN_MARK-rxapi-XXXXXX")
 export ZYL_RXAPI_BASE
 # What a stage stopped before its own clear-up can leave: a volume mounted in
 # the scratch directory, an ooRexx daemon, an immutable file.

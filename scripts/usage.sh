@@ -5,6 +5,7 @@
 # SCRIPT's opening comment from its second line to its Usage line and exits
 # 0; any other ARGUMENT that begins with "-" and is none of ACCEPTED is
 # refused in one line, exit 2.
+# Usage: . scripts/usage.sh; zyl_usage "$0" "${1-}" [ACCEPTED...]
 zyl_usage() {
   local script=$1 argument=${2-} accepted
   shift $(($# < 2 ? $# : 2))
@@ -20,3 +21,15 @@ zyl_usage() {
       ;;
   esac
 }
+
+# zyl_sourced SCRIPT [ARGUMENT]: for a script that is sourced but was run:
+# with -h or --help, its opening comment up to its Usage line, exit 0; else
+# one line saying that it is sourced, exit 2.
+zyl_sourced() {
+  case ${2-} in
+    -h | --help) sed -n '1,/^# Usage/p' "$1" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "$(basename "$1") is sourced by other scripts, not run ($(basename "$1") --help)" >&2
+       exit 2 ;;
+  esac
+}
+[ "${BASH_SOURCE[0]}" != "$0" ] || zyl_sourced "$0" "${1-}"

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Interrupts test.sh as Ctrl-C does (SIGINT to its process group) while each
-# stage runs, and checks that once it has said "interrupted" and exited,
-# nothing of the run is left: no process, no file in its temporary
-# directory (an immutable one included) or of its own in /tmp, no mount, no
-# package it installed, nothing in /usr/local and nothing in
-# the loader's cache.  Each moment is one line of the table below: the stage,
-# the tests it runs, and what must be happening when the interrupt comes.
+# Interrupts test.sh as Ctrl-C does (SIGINT to its process group), or as a
+# terminal that closes does (SIGHUP), while each stage runs, and checks
+# that once it has said "interrupted" and exited, nothing of the run is
+# left: no process, no file in its temporary directory (an immutable one
+# included) or of its own in /tmp, no mount, no record of an install in a
+# build tree, no package it installed, nothing in /usr/local and nothing in
+# the loader's cache.  Each moment is one line of the table below: the
+# stage, the tests it runs, what must be happening when the interrupt comes,
+# and the signal.  Everything a run makes carries its own mark, so a run
+# beside this one (another clone's) is never taken for it; as root, the
+# check holds the project's lock on what is installed system-wide while it
+# runs, so that no other run's package or install is counted either.
 # test.sh runs this last, when every stage is built, so that each moment
 # comes within seconds; whatever a failed check finds left is cleared up.
 # Usage: check_interrupts.sh STAGE...   (stages of test.sh --stage)
@@ -18,17 +23,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # stage; tests (a CTest regular expression, - for all); moment; what must happen
 rexx_tests="rexx_scripts_under|example_with|readme_programs|stamp_tree_example"
 moments=(
-  "32-bit;$rexx_tests;the REXX tests run;rexx"
-  "s390x;$rexx_tests;the REXX tests run under qemu;rexx"
-  "arm64;$rexx_tests;the REXX tests run under qemu;rexx"
-  "sanitizers;$rexx_tests;the REXX tests run;rexx"
-  "fuzzing;-;a fuzz target runs;fuzzer"
-  "plain;-;the REXX tests run;rexx"
-  "plain;rexx_scripts_under_oorexx;an ooRexx daemon runs;daemon"
-  "plain;stamp_tree_example;an immutable file is in the scratch;immutable"
-  "plain;installed_debian_package;the Debian package is installed;package"
-  "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local"
-  "plain;ntfs_creation_time;an NTFS volume is mounted in the scratch;mounted"
+  "32-bit;$rexx_tests;the REXX tests run;rexx;INT"
+  "s390x;$rexx_tests;the REXX tests run under qemu;rexx;INT"
+  "arm64;$rexx_tests;the REXX tests run under qemu;rexx;INT"
+  "sanitizers;$rexx_tests;the REXX tests run;rexx;INT"
+  "fuzzing;-;a fuzz target runs;fuzzer;INT"
+  "plain;-;the REXX tests run;rexx;INT"
+  "plain;-;the REXX tests run;rexx;HUP"
+  "plain;rexx_scripts_under_oorexx;an ooRexx daemon runs;daemon;INT"
+  "plain;stamp_tree_example;an immutable file is in the scratch;immutable;INT"
+  "plain;installed_debian_package;the Debian package is installed;package;INT"
+  "plain;installed_debian_package;the Debian package is installed;package;HUP"
+  "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local;INT"
+  "plain;ntfs_creation_time;an NTFS volume is mounted in the scratch;mounted;INT"
 )
 [ $# -gt 0 ] || { echo "check_interrupts.sh: no stage given (check_interrupts.sh --help)" >&2; exit 2; }
 for stage in "$@"; do
@@ -67,9 +74,12 @@ runs() {  # runs NAME-REGEX: a process of the run is that program, itself or und
 # shellcheck source=../packaging/installed_state.sh
 . "$root/packaging/installed_state.sh"
 mounts_under() { awk -v dir="$1/" 'index($2, dir) == 1 { print $2 }' /proc/mounts; }
-# What a run makes in /tmp itself: ooRexx daemons' directories (a socket's
-# path must be short), and a directory that nobody may enter.
-tmp_dirs() { find /tmp -maxdepth 1 -name 'zylutil-*' | sort; }
+# What a run makes in /tmp itself (ooRexx daemons' directories, as a
+# socket's path must be short, and a directory for nobody) carries the
+# run's mark in its name.
+tmp_dirs() { [ -z "$mark" ] || find /tmp -maxdepth 1 -name "zylutil-$mark-*" | sort; }
+# The notes that an install from a build tree keeps until it is undone.
+install_records() { find "$root" -maxdepth 2 -path "$root/build*/zylutil_installed.txt" | sort; }
 
 happening() {  # happening WHAT TMP
   case $1 in
@@ -100,18 +110,23 @@ clear_up() {
   fi
   for mounted in $(mounts_under "$scratch"); do umount -l "$mounted" 2>/dev/null; done
   chattr -R -i "$scratch" 2>/dev/null
-  if [ "$package_before" = no ] && zyl_package_installed; then dpkg -r zylutil >/dev/null 2>&1; fi
-  if [ -e "$root/build-test/zylutil_installed.txt" ]; then
+  # Under the lock, what is installed and was not before is this run's.
+  if [ "$package_before" = no ] && zyl_package_installed; then zyl_dpkg -r zylutil >/dev/null; fi
+  if [ -e "$root/build-test/zylutil_installed.txt" ] &&
+     ! printf '%s\n' "$records_before" | grep -qx "$root/build-test/zylutil_installed.txt"; then
     cmake --build "$root/build-test" --target uninstall >/dev/null 2>&1
   fi
-  comm -13 <(printf '%s\n' "$tmp_before") <(tmp_dirs) | xargs -r rm -rf
+  tmp_dirs | xargs -r rm -rf
 }
 
 # The machine as the check found it, which clear_up goes back to.
+if [ "$(id -u)" -eq 0 ]; then
+  zyl_system_lock || exit 1
+fi
+records_before=$(install_records)
 zyl_package_installed && package_before=yes || package_before=no
 loader_before=no
 zyl_loader_knows_it && loader_before=yes
-tmp_before=$(tmp_dirs)
 zyl_usr_local_listing >"$scratch/usr-local-before"
 is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
@@ -124,9 +139,9 @@ status=0
 checked=0
 fail() { echo "FAILED: $*"; status=1; }
 for line in "${moments[@]}"; do
-  IFS=';' read -r stage tests moment what <<<"$line"
+  IFS=';' read -r stage tests moment what signal <<<"$line"
   case " $* " in *" $stage "*) ;; *) continue ;; esac
-  label="$stage, when $moment"
+  label="$stage, SIG$signal when $moment"
   case $what in
     package | local | mounted | immutable)
       if [ "$is_root" = no ]; then echo "skipped $label: not root, the tests make no such thing"; continue; fi ;;
@@ -171,7 +186,7 @@ for line in "${moments[@]}"; do
     continue
   fi
   started=$(date +%s.%N)
-  kill -INT -- "-$run_pid"
+  kill "-$signal" -- "-$run_pid"
   run_status=0
   wait "$run_pid" || run_status=$?
   ended=$(date +%s.%N)
@@ -186,8 +201,10 @@ for line in "${moments[@]}"; do
   [ -z "$files" ] || left+=("files in its TMPDIR: $files")
   mounted=$(mounts_under "$tmp" | paste -sd' ')
   [ -z "$mounted" ] || left+=("mounts: $mounted")
-  in_tmp=$(comm -13 <(printf '%s\n' "$tmp_before") <(tmp_dirs) | paste -sd' ')
+  in_tmp=$(tmp_dirs | paste -sd' ')
   [ -z "$in_tmp" ] || left+=("in /tmp: $in_tmp")
+  records=$(comm -13 <(printf '%s\n' "$records_before") <(install_records) | paste -sd' ')
+  [ -z "$records" ] || left+=("a record of an install: $records")
   if [ "$package_before" = no ] && zyl_package_installed; then left+=("the zylutil package is installed"); fi
   if [ "$loader_before" = no ] && zyl_loader_knows_it; then left+=("the loader's cache lists the module"); fi
   zyl_usr_local_listing >"$scratch/usr-local-after"

@@ -84,9 +84,17 @@ for word in "$@"; do
 
   fresh held.txt
   hold held.txt keeps
+  # A host with a sanitizer's runtime preloaded does not pass a signal on
+  # under strace.
+  if [ -n "${LD_PRELOAD:-}" ]; then
+    echo "$label: Ctrl-C during a try: skipped, a sanitizer's runtime is preloaded"
+    stop_holder
+    oorexx_daemon_end
+    continue
+  fi
   # strace slows each open of the held file alone; the rest of the host
   # starts at its usual speed.  (strace knows the file by the name as given.)
-  (cd "$scratch" && exec strace -o /dev/null -P "$scratch/held.txt" -e trace=openat \
+  (cd "$scratch" && exec timeout 30 strace -o /dev/null -P "$scratch/held.txt" -e trace=openat \
      -e inject=openat:delay_exit=300000 "${interpreter[@]}" ./stamp_until_halted.rexx \
      "$scratch/held.txt" 15 6 1999 14 30 58 </dev/null >"$scratch/host.out" 2>&1) &
   tracer=$!
@@ -95,7 +103,8 @@ for word in "$@"; do
     # runs from 1 ms after that to 300 ms later again.
     sleep 0.45
     signalled=$(now)
-    pkill -INT -P "$tracer"
+    # The host, strace's child under timeout.
+    pkill -INT -P "$(pgrep -P "$tracer" -x strace)"
     wait "$tracer" 2>/dev/null
     took=$(seconds "$signalled" "$(now)")
     echo "$label: ended $took s after Ctrl-C"

@@ -120,10 +120,18 @@ CASES
   chmod 0666 "$volume/not-owned.txt"
   before=$(volume_times not-owned.txt)
   program=$(command -v "${interpreter[0]}")
+  # An interrupt while the directory is made waits until its name is
+  # known, so that the clear-up finds it.
+  interrupted=""
+  trap 'interrupted=yes' HUP INT TERM
+  nobodys=""
   if setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$program" 2>/dev/null; then
-    # Named before it is made, so that an interrupt at any point finds it.
-    nobodys=/tmp/zylutil-nobody-$$-$RANDOM
-    mkdir -m 700 "$nobodys" || fail "$label: cannot make $nobodys"
+    nobodys=$(mktemp -d "/tmp/zylutil-${ZYL_RUN_MARK:-$$}-nobody-XXXXXX") ||
+      fail "$label: no directory for nobody could be made in /tmp"
+  fi
+  trap 'echo "$(basename "$0"): interrupted" >&2; exit 130' HUP INT TERM
+  [ -z "$interrupted" ] || exit 130
+  if [ -n "$nobodys" ]; then
     cp "$volume/stamp_one.rexx" "$module_dir/libzylutil.so" "$nobodys/"
     ln -s libzylutil.so "$nobodys/libZYLUTIL.so"
     chown -R nobody "$nobodys"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Every script of the project that can be run answers --help with its usage
-# and exit 0, and refuses an unknown option in one line with exit 2, doing
-# nothing either way; a script that is only sourced says so in its first
-# line.  And no script ever removes a package: every install is made with
+# Every script of the project answers --help with its usage and exit 0, and
+# refuses an unknown option in one line with exit 2, doing nothing either
+# way; a script that is only sourced says so in its first line, and run
+# anyway, says what it is.  The scripts are those git knows in the work
+# tree, or every one outside the build trees where there is no git.  And no script ever removes a package: every install is made with
 # --no-remove, and where apt would remove one (install-deps.sh under an apt
 # that says so), nothing is installed and one line says which.
 # Usage: check_scripts.sh
@@ -24,10 +25,7 @@ scripts=0
 while IFS= read -r script; do
   name=${script#"$root/"}
   # A sourced script has no first line of its own to run it with.
-  if head -n 1 "$script" | grep -q '^# Sourced by'; then
-    continue
-  fi
-  head -n 1 "$script" | grep -q '^#!' ||
+  head -n 1 "$script" | grep -q -E '^(#!|# Sourced by)' ||
     fail "$name neither starts with #! nor says in its first line that it is sourced"
   scripts=$((scripts + 1))
   for option in --help -h; do
@@ -44,8 +42,13 @@ while IFS= read -r script; do
   [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$name refuses an option in more than one line: $err"
   [ -z "$(ls -A "$scratch/cwd" "$scratch/tmp" "$scratch/cache" | grep -v ':$' | grep -v '^$')" ] ||
     fail "$name made files when asked for help or refused"
-done < <(find "$root" -name '*.sh' -not -path '*/build*' -not -path '*/.git/*' | sort)
+done < <(if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+           git -C "$root" ls-files -z -- '*.sh' | xargs -0 -I{} printf '%s\n' "$root/{}"
+         else
+           find "$root" \( -path "$root/build*" -o -path "$root/.git" \) -prune -o -name '*.sh' -print
+         fi | sort)
 [ "$(tree_state)" = "$before" ] || fail "asking for help changed the work tree"
+[ "$scripts" -gt 0 ] || fail "no script was found to check under $root"
 echo "$scripts scripts answer --help and refuse an unknown option"
 
 # Arguments a script cannot take: refused in one line, exit 2, nothing made.
@@ -91,7 +94,14 @@ case " \$* " in
 esac
 exit 0
 FAKE
-chmod +x "$scratch/bin/dpkg-query" "$scratch/bin/apt-get"
+# As a user who is not root the script asks sudo, whose own PATH would
+# bypass the stand-ins: sudo's stand-in runs the rest as it is.
+cat >"$scratch/bin/sudo" <<'FAKE'
+#!/bin/sh
+[ "$1" = -n ] && shift
+exec "$@"
+FAKE
+chmod +x "$scratch/bin/dpkg-query" "$scratch/bin/apt-get" "$scratch/bin/sudo"
 status=0
 err=$(PATH="$scratch/bin:$PATH" bash "$root/scripts/install-deps.sh" 2>&1 >/dev/null) || status=$?
 [ "$status" -eq 1 ] || fail "install-deps.sh exits $status where apt would remove packages, not 1"

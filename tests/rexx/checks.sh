@@ -1,6 +1,8 @@
 # Sourced by the checks that run REXX programs as a user would, under the
 # hosts named on their command line (check_example.sh, check_readme.sh,
 # check_stamp_tree.sh), so that each sets up, counts and cleans up alike.
+# Usage: . tests/rexx/checks.sh   (then check_begin NAME MODULE_DIR, check_host HOST, ...)
+[ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/../../scripts/usage.sh"; zyl_sourced "$0" "${1-}"; }
 # shellcheck source=../../scripts/oorexx-daemon.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/oorexx-daemon.sh"
 # shellcheck source=hosts.sh

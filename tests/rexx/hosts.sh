@@ -1,5 +1,7 @@
 # Sourced by the scripts that run REXX programs under hosts named on their
 # command line, so that a host word means the same in all of them.
+# Usage: . tests/rexx/hosts.sh   (then rexx_host HOST)
+[ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/../../scripts/usage.sh"; zyl_sourced "$0" "${1-}"; }
 # rexx_host HOST: sets interpreter (the command, an array), label (the host as
 # output names it) and oorexx_prefix (empty but for ooRexx).  HOST is regina
 # (the one on PATH), regina=COMMAND for another (the 32-bit one, say), or
