@@ -22,8 +22,8 @@ else do
   parse value '15 6 1999 14 30 59' with day month year hour minute second
 end
 
-/* 0, or Regina's 10 for a name registered already: loaded.  The README's
-   "A first program" says why this is the check that holds under both hosts. */
+/* 0, or Regina's 10 for a name registered already: loaded.  docs/hosts.md
+   ("The load check") says why this is the check that holds under both hosts. */
 added = RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs')
 if wordpos(added, '0 10') = 0 then signal not_loaded
 call ZylLoadFuncs

@@ -32,8 +32,8 @@ if directory = '' | left(directory, 1) = '-' then do
   say 'usage: ./stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND'
   exit 2
 end
-/* 0, or Regina's 10 for a name registered already: loaded (the README's
-   "A first program" says why). */
+/* 0, or Regina's 10 for a name registered already: loaded (docs/hosts.md,
+   "The load check", says why). */
 if wordpos(RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), '0 10') = 0 then do
   say 'The ZYLUTIL package cannot be loaded.'
   exit 2

@@ -9,7 +9,9 @@
 # build, in build-test/, with the Debian package installed and removed again
 # when run as root, and installed with cmake --install and undone; and then
 # each stage again, interrupted as by Ctrl-C while it runs, to show that
-# nothing of it is left (tests/check_interrupts.sh).  Warnings are errors
+# nothing of it is left (tests/check_interrupts.sh); and last the plain
+# stage twice at once from two copies of the tree, one as a user who is not
+# root where this run is root (tests/check_two_runs.sh).  Warnings are errors
 # throughout, and every tool the tests need must be there (ZYL_REQUIRE_ALL).
 # The 64-bit REXX tests run under regina, and under ooRexx when there is one:
 # ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
@@ -285,6 +287,13 @@ if [ -z "$only" ]; then
   interrupt_status=0
   at_once bash "$root/tests/check_interrupts.sh" "${interruptible[@]}" || interrupt_status=$?
   record "interrupts" "$interrupt_status"
+
+  # And the plain stage twice at once, from two copies of the tree, the
+  # second run as a user who is not root where this one is root.
+  echo "=== two runs together"
+  two_status=0
+  at_once bash "$root/tests/check_two_runs.sh" || two_status=$?
+  record "two runs together" "$two_status"
 fi
 echo
 echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g')$hosts"

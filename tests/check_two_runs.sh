@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Two runs of the test command's plain stage, started together on one
+# machine from two copies of this work tree, as two users would start them:
+# as root, one run as root and one as a user who is not root (nobody,
+# through setpriv, with a home and caches of its own); otherwise both as
+# this user.  Both must pass, each as its user may (what needs root skips
+# for nobody, saying why), and once both have ended nothing of either is
+# left: no process, nothing of its own in /tmp, nothing in its TMPDIR, no
+# record of an install in its build trees; and as root, no zylutil package,
+# nothing new in /usr/local, nothing in the loader's cache.  test.sh runs
+# this last, with the ooRexx it uses (ZYL_OOREXX), so neither run builds one.
+# Usage: check_two_runs.sh
+set -uo pipefail
+# shellcheck source=../scripts/usage.sh
+. "$(dirname "$0")/../scripts/usage.sh"
+zyl_usage "$0" "${1-}"
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../packaging/installed_state.sh
+. "$root/packaging/installed_state.sh"
+mark=${ZYL_RUN_MARK:-$$}
+# In /tmp, where nobody may reach its own part of it; named with the mark of
+# the run this check belongs to, and removed with it.
+base=$(mktemp -d "/tmp/zylutil-$mark-two-runs-XXXXXX") || exit 1
+chmod 755 "$base"
+pids=()
+stop_runs() {
+  local pid
+  for pid in "${pids[@]}"; do kill -INT -- "-$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  pids=()
+}
+trap 'stop_runs; rm -rf "$base"' EXIT
+trap 'echo "check_two_runs.sh: interrupted" >&2; exit 130' HUP INT TERM
+status=0
+fail() { echo "FAILED: $*"; status=1; }
+
+# The work tree as git sees it, uncommitted changes included, without its
+# builds; made by the user who runs from it.
+copy_tree() {  # copy_tree DIR
+  mkdir -p "$1"
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
+    tar -xf - -C "$1"
+}
+is_root=no
+[ "$(id -u)" -ne 0 ] || is_root=yes
+users=(self self)
+[ "$is_root" = no ] || users=(self nobody)
+if [ "$is_root" = yes ]; then
+  usr_local_before=$(zyl_usr_local_listing)
+  package_before=no
+  zyl_package_installed && package_before=yes
+  loader_before=no
+  zyl_loader_knows_it && loader_before=yes
+fi
+
+set -m
+marks=()
+for i in 0 1; do
+  dir=$base/run$i
+  copy_tree "$dir/tree"
+  mkdir -p "$dir/tmp" "$dir/home"
+  marks[i]=$mark-$i-$RANDOM
+  environment=(ZYL_INTERRUPT_MARK="${marks[i]}" TMPDIR="$dir/tmp")
+  as=()
+  if [ "${users[i]}" = nobody ]; then
+    # ooRexx copied where nobody reads it; caches of nobody's own.
+    if [ -n "${ZYL_OOREXX:-}" ]; then
+      cp -a "$ZYL_OOREXX" "$dir/oorexx"
+      environment+=(ZYL_OOREXX="$dir/oorexx")
+    fi
+    environment=(-u ZYL_SYSTEM_LOCK_HELD "${environment[@]}" HOME="$dir/home"
+                 ZYL_CACHE_DIR="$dir/home/cache" XDG_RUNTIME_DIR="$dir/home")
+    chown -R nobody:nogroup "$dir"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  "${as[@]}" env "${environment[@]}" bash "$dir/tree/scripts/test.sh" --stage plain \
+    </dev/null >"$base/run$i.log" 2>&1 &
+  pids[i]=$!
+done
+for i in 0 1; do
+  run_status=0
+  wait "${pids[i]}" || run_status=$?
+  label="run $((i + 1)) (as ${users[i]/self/$(id -un)})"
+  if [ "$run_status" -eq 0 ]; then
+    echo "$label: $(grep -E '^Total:' "$base/run$i.log")"
+    grep -E '^skipped:' "$base/run$i.log" | sed "s/^/$label: /"
+  else
+    fail "$label exited $run_status; its output's end:"
+    tail -n 30 "$base/run$i.log"
+  fi
+done
+pids=()
+
+for i in 0 1; do
+  label="run $((i + 1))"
+  left=$(grep -l -s -z -x "ZYL_INTERRUPT_MARK=${marks[i]}" /proc/[0-9]*/environ | cut -d/ -f3 | paste -sd' ')
+  [ -z "$left" ] || fail "$label left processes: $left"
+  in_tmp=$(find /tmp -maxdepth 1 -name "zylutil-${marks[i]}-*" | paste -sd' ')
+  [ -z "$in_tmp" ] || fail "$label left in /tmp: $in_tmp"
+  files=$(find "$base/run$i/tmp" -mindepth 1 | head -n 5 | paste -sd' ')
+  [ -z "$files" ] || fail "$label left in its TMPDIR: $files"
+  records=$(find "$base/run$i/tree" -maxdepth 2 -path '*/build*/zylutil_installed.txt' | paste -sd' ')
+  [ -z "$records" ] || fail "$label left a record of an install: $records"
+done
+if [ "$is_root" = yes ]; then
+  [ "$(zyl_usr_local_listing)" = "$usr_local_before" ] || fail "/usr/local changed"
+  if [ "$package_before" = no ] && zyl_package_installed; then fail "the zylutil package is installed"; fi
+  if [ "$loader_before" = no ] && zyl_loader_knows_it; then fail "the loader's cache lists the module"; fi
+fi
+[ "$status" -ne 0 ] || echo "two runs together: both passed, nothing of either left"
+exit $status
