@@ -52,7 +52,8 @@ int FstatOf(int fd, FileStatus *out) {
 
 // Whether a failed statx was refused as a call (a sandbox's seccomp filter
 // answers EPERM, EACCES, EINVAL or EOPNOTSUPP, or a positive number), so
-// that fstat may still answer.  glibc answers a kernel without statx (ENOSYS) from fstatat itself.
+// that fstat may still answer.  glibc answers a kernel without statx
+// (ENOSYS) from fstatat itself.
 bool StatxRefused(int error) {
   return error == kStatxNotMade || error == EPERM || error == EACCES || error == EINVAL ||
          error == EOPNOTSUPP;

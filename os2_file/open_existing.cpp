@@ -45,7 +45,9 @@ long long LeaseBreakNs() {
   const long length = posix::ReadLeaseBreakTime(text, sizeof text);
   long long seconds = 0;
   long digits = 0;
-  while (digits < length && text[digits] >= '0' && text[digits] <= '9' && digits < 12) {
+  // Nine digits at most, so that the nanoseconds fit: the kernel's own
+  // limit is far below.
+  while (digits < length && digits < 9 && text[digits] >= '0' && text[digits] <= '9') {
     seconds = seconds * 10 + (text[digits] - '0');
     ++digits;
   }

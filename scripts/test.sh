@@ -10,8 +10,9 @@
 # when run as root, and installed with cmake --install and undone; and then
 # each stage again, interrupted as by Ctrl-C while it runs, to show that
 # nothing of it is left (tests/check_interrupts.sh); and last the plain
-# stage twice at once from two copies of the tree, one as a user who is not
-# root where this run is root (tests/check_two_runs.sh).  Warnings are errors
+# stage run two or three times at once from copies of the tree, one run as
+# a user who is not root where this run is root
+# (tests/check_runs_together.sh).  Warnings are errors
 # throughout, and every tool the tests need must be there (ZYL_REQUIRE_ALL).
 # The 64-bit REXX tests run under regina, and under ooRexx when there is one:
 # ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
@@ -288,12 +289,12 @@ if [ -z "$only" ]; then
   at_once bash "$root/tests/check_interrupts.sh" "${interruptible[@]}" || interrupt_status=$?
   record "interrupts" "$interrupt_status"
 
-  # And the plain stage twice at once, from two copies of the tree, the
-  # second run as a user who is not root where this one is root.
-  echo "=== two runs together"
-  two_status=0
-  at_once bash "$root/tests/check_two_runs.sh" || two_status=$?
-  record "two runs together" "$two_status"
+  # And the plain stage run more than once at once, from copies of the
+  # tree, one run as a user who is not root where this one is root.
+  echo "=== runs together"
+  together_status=0
+  at_once bash "$root/tests/check_runs_together.sh" || together_status=$?
+  record "runs together" "$together_status"
 fi
 echo
 echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g')$hosts"

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Two runs of the test command's plain stage, started together on one
-# machine from two copies of this work tree, as two users would start them:
-# as root, one run as root and one as a user who is not root (nobody,
-# through setpriv, with a home and caches of its own); otherwise both as
-# this user.  Both must pass, each as its user may (what needs root skips
-# for nobody, saying why), and once both have ended nothing of either is
+# Runs of the test command's plain stage, started together on one machine
+# from copies of this work tree, as users would start them: as root, two
+# runs as root and one as a user who is not root (nobody, through setpriv,
+# with a home and caches of its own); otherwise two as this user.  All must
+# pass, each as its user may (what needs root skips
+# for nobody, saying why), and once all have ended nothing of any is
 # left: no process, nothing of its own in /tmp, nothing in its TMPDIR, no
 # record of an install in its build trees; and as root, no zylutil package,
 # nothing new in /usr/local, nothing in the loader's cache.  test.sh runs
-# this last, with the ooRexx it uses (ZYL_OOREXX), so neither run builds one.
-# Usage: check_two_runs.sh
+# this last, with the ooRexx it uses (ZYL_OOREXX), so no run builds one.
+# Usage: check_runs_together.sh
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
 . "$(dirname "$0")/../scripts/usage.sh"
@@ -20,7 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mark=${ZYL_RUN_MARK:-$$}
 # In /tmp, where nobody may reach its own part of it; named with the mark of
 # the run this check belongs to, and removed with it.
-base=$(mktemp -d "/tmp/zylutil-$mark-two-runs-XXXXXX") || exit 1
+base=$(mktemp -d "/tmp/zylutil-$mark-together-XXXXXX") || exit 1
 chmod 755 "$base"
 pids=()
 stop_runs() {
@@ -30,7 +30,7 @@ stop_runs() {
   pids=()
 }
 trap 'stop_runs; rm -rf "$base"' EXIT
-trap 'echo "check_two_runs.sh: interrupted" >&2; exit 130' HUP INT TERM
+trap 'echo "check_runs_together.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
 fail() { echo "FAILED: $*"; status=1; }
 
@@ -44,7 +44,7 @@ copy_tree() {  # copy_tree DIR
 is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
 users=(self self)
-[ "$is_root" = no ] || users=(self nobody)
+[ "$is_root" = no ] || users=(self self nobody)
 if [ "$is_root" = yes ]; then
   usr_local_before=$(zyl_usr_local_listing)
   package_before=no
@@ -55,7 +55,8 @@ fi
 
 set -m
 marks=()
-for i in 0 1; do
+runs=${#users[@]}
+for ((i = 0; i < runs; i++)); do
   dir=$base/run$i
   copy_tree "$dir/tree"
   mkdir -p "$dir/tmp" "$dir/home"
@@ -77,7 +78,7 @@ for i in 0 1; do
     </dev/null >"$base/run$i.log" 2>&1 &
   pids[i]=$!
 done
-for i in 0 1; do
+for ((i = 0; i < runs; i++)); do
   run_status=0
   wait "${pids[i]}" || run_status=$?
   label="run $((i + 1)) (as ${users[i]/self/$(id -un)})"
@@ -91,7 +92,7 @@ for i in 0 1; do
 done
 pids=()
 
-for i in 0 1; do
+for ((i = 0; i < runs; i++)); do
   label="run $((i + 1))"
   left=$(grep -l -s -z -x "ZYL_INTERRUPT_MARK=${marks[i]}" /proc/[0-9]*/environ | cut -d/ -f3 | paste -sd' ')
   [ -z "$left" ] || fail "$label left processes: $left"
@@ -107,5 +108,5 @@ if [ "$is_root" = yes ]; then
   if [ "$package_before" = no ] && zyl_package_installed; then fail "the zylutil package is installed"; fi
   if [ "$loader_before" = no ] && zyl_loader_knows_it; then fail "the loader's cache lists the module"; fi
 fi
-[ "$status" -ne 0 ] || echo "two runs together: both passed, nothing of either left"
+[ "$status" -ne 0 ] || echo "$runs runs together: all passed, nothing of any left"
 exit $status
