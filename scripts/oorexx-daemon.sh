@@ -37,8 +37,13 @@ oorexx_daemon_start() {
 OOREXX_DAEMON_DIR=""
 oorexx_daemon_begin() {
   OOREXX_SAVED_XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR-}
-  OOREXX_DAEMON_DIR=$(mktemp -d "${ZYL_RXAPI_BASE:-/tmp}/zylutil-${ZYL_RUN_MARK:-$$}-rxapi-XXXXXX") ||
-    return 1
+  # Under the run's own directory, which carries its mark, a short name
+  # keeps the socket's path short.
+  if [ -n "${ZYL_RXAPI_BASE:-}" ]; then
+    OOREXX_DAEMON_DIR=$(mktemp -d "$ZYL_RXAPI_BASE/rxapi-XXXXXX") || return 1
+  else
+    OOREXX_DAEMON_DIR=$(mktemp -d "/tmp/zylutil-${ZYL_RUN_MARK:-$$}-rxapi-XXXXXX") || return 1
+  fi
   oorexx_daemon_start "$1" "$OOREXX_DAEMON_DIR"
 }
 

@@ -60,7 +60,8 @@ for ((i = 0; i < runs; i++)); do
   dir=$base/run$i
   copy_tree "$dir/tree"
   mkdir -p "$dir/tmp" "$dir/home"
-  marks[i]=$mark-$i-$RANDOM
+  # Short: a run's ooRexx daemons have their sockets under /tmp/zylutil-MARK-.
+  marks[i]=$RANDOM$RANDOM$i
   environment=(ZYL_INTERRUPT_MARK="${marks[i]}" TMPDIR="$dir/tmp")
   as=()
   if [ "${users[i]}" = nobody ]; then
