@@ -5,7 +5,9 @@
 # anyway, says what it is.  The scripts are those git knows in the work
 # tree, or every one outside the build trees where there is no git.  And no script ever removes a package: every install is made with
 # --no-remove, and where apt would remove one (install-deps.sh under an apt
-# that says so), nothing is installed and one line says which.
+# that says so), nothing is installed and one line says which; and dpkg,
+# as the installed-package check runs it, waits while another program
+# holds the package database.
 # Usage: check_scripts.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -110,5 +112,20 @@ printf '%s\n' "$err" | grep -q '^install-deps.sh: nothing installed, since qemu-
 [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "install-deps.sh says it in more than one line: $err"
 ! grep -q -E '(^| )install( |$)' <(grep -v -- ' -s ' "$scratch/apt.log") ||
   fail "install-deps.sh installed although a package would have been removed"
+# The installed-package check's dpkg under a stand-in that finds the
+# package database held by another program twice: it waits, and goes on.
+cat >"$scratch/bin/dpkg" <<FAKE
+#!/bin/sh
+echo x >>"$scratch/dpkg.tries"
+[ \$(wc -l <"$scratch/dpkg.tries") -gt 2 ] && exit 0
+echo "dpkg: error: dpkg frontend lock was locked by another process with pid 1" >&2
+exit 2
+FAKE
+chmod +x "$scratch/bin/dpkg"
+status=0
+(PATH="$scratch/bin:$PATH"; . "$root/packaging/installed_state.sh"; zyl_dpkg -i x.deb) \
+  >/dev/null 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "zyl_dpkg gave up on a held package database (exit $status)"
+[ "$(wc -l <"$scratch/dpkg.tries")" -eq 3 ] || fail "zyl_dpkg did not try dpkg again while it was held"
 echo "scripts: $failures failed"
 [ "$failures" -eq 0 ]
