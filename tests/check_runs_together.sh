@@ -34,12 +34,15 @@ trap 'echo "check_runs_together.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
 fail() { echo "FAILED: $*"; status=1; }
 
-# The work tree as git sees it, uncommitted changes included, without its
-# builds; made by the user who runs from it.
+# The work tree as git sees it, uncommitted changes included, or where it is
+# no git checkout (a source tarball) every file but the build trees.
 copy_tree() {  # copy_tree DIR
   mkdir -p "$1"
-  (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
-    tar -xf - -C "$1"
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -)
+  else
+    (cd "$root" && tar --exclude='./build*' -cf - .)
+  fi | tar -xf - -C "$1"
 }
 is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
