@@ -43,12 +43,16 @@ root=$scratch/root
 listing() { (cd "$root" && find . -printf '%y %m %p\n' | sort); }
 
 prefix=$root/usr
+# Where the build installs the module under the prefix: lib, or where a
+# package build says (lib/x86_64-linux-gnu, say).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+libdir=$prefix/${libdir:-lib}
 mkdir -p "$prefix/share/man"
 listing >"$scratch/before"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; exit 1; }
-[ -f "$prefix/lib/libzylutil.so" ] && [ -f "$prefix/lib/libZYLUTIL.so" ] ||
-  fail "the install put no module in $prefix/lib"
+[ -f "$libdir/libzylutil.so" ] && [ -f "$libdir/libZYLUTIL.so" ] ||
+  fail "the install put no module in $libdir"
 ! grep -qx incomplete "$record" || fail "the note of a whole install says 'incomplete'"
 cmake --build "$build" --target uninstall >"$scratch/undo.log" 2>&1 ||
   { cat "$scratch/undo.log"; fail "the uninstall target failed"; }
@@ -58,14 +62,14 @@ diff "$scratch/before" "$scratch/after" >/dev/null ||
 [ ! -e "$record" ] || fail "the note is left after the undo"
 
 # The note of an install cut short after its first file.
-mkdir -p "$prefix/lib"
-touch "$prefix/lib/libzylutil.so"
-printf 'directory %s\nfile %s\nincomplete\n' "$prefix/lib" "$prefix/lib/libzylutil.so" >"$record"
+mkdir -p "$libdir"
+touch "$libdir/libzylutil.so"
+printf 'directory %s\nfile %s\nincomplete\n' "$libdir" "$libdir/libzylutil.so" >"$record"
 undo_status=0
 out=$(cmake -DRECORD="$record" -P "$(dirname "$0")/uninstall.cmake" 2>&1) || undo_status=$?
 [ "$undo_status" -ne 0 ] || fail "the undo of an install cut short exits 0"
 printf '%s\n' "$out" | grep -q 'was cut short' || fail "the undo does not say the install was cut short: $out"
-[ -f "$prefix/lib/libzylutil.so" ] || fail "the undo of an install cut short removed a file"
+[ -f "$libdir/libzylutil.so" ] || fail "the undo of an install cut short removed a file"
 rm -f "$record"
 [ "$status" -ne 0 ] || echo "ok: the install is undone whole, and an install cut short is not undone in part"
 exit $status

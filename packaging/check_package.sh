@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build tree and checks what it installs: the
-# module in /usr/lib with the library of its other spelling, the README, the
+# module in /usr/lib (or the build's library directory under /usr) with the
+# library of its other spelling, the README, the
 # examples, the changelog, the copyright and the man page; that lintian, when
 # installed, finds no error and no warning; and that the packaged module,
 # unpacked into a scratch directory, stamps under regina.  Nothing is
@@ -23,11 +24,15 @@ trap 'echo "check_package.sh: interrupted" >&2; exit 130' HUP INT TERM
   exit 1
 }
 deb=$(ls "$scratch"/out/zylutil_"$version"_*.deb)
+# Where the build puts the module under /usr: lib, or a package build's
+# multiarch directory.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+libdir=usr/${libdir:-lib}
 echo "package: $(basename "$deb")"
 status=0
 dpkg-deb --contents "$deb"
 contents=$(dpkg-deb --contents "$deb")
-for wanted in './usr/lib/libzylutil.so' './usr/lib/libZYLUTIL.so' './usr/share/doc/zylutil/README.md' \
+for wanted in "./$libdir/libzylutil.so" "./$libdir/libZYLUTIL.so" './usr/share/doc/zylutil/README.md' \
               './usr/share/doc/zylutil/changelog.gz' './usr/share/doc/zylutil/copyright' \
               './usr/share/doc/zylutil/stamp_file.rexx' './usr/share/doc/zylutil/stamp_file_oorexx.rex' \
               './usr/share/doc/zylutil/stamp_tree.rexx' './usr/share/doc/zylutil/CHANGELOG.md' \
@@ -47,13 +52,13 @@ fi
 
 dpkg-deb -x "$deb" "$scratch/root"
 # The other spelling is found by its SONAME, and brings the module.
-dynamic=$(readelf -d "$scratch/root/usr/lib/libZYLUTIL.so")
+dynamic=$(readelf -d "$scratch/root/$libdir/libZYLUTIL.so")
 for wanted in 'SONAME.*\[libZYLUTIL\.so\]' 'NEEDED.*\[libzylutil\.so\]'; do
   printf '%s\n' "$dynamic" | grep -q "$wanted" ||
-    { echo "usr/lib/libZYLUTIL.so has no $wanted"; status=1; }
+    { echo "$libdir/libZYLUTIL.so has no $wanted"; status=1; }
 done
 mkdir "$scratch/tmp"
-output=$(TZ=UTC0 TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$scratch/root/usr/lib" \
+output=$(TZ=UTC0 TMPDIR="$scratch/tmp" LD_LIBRARY_PATH="$scratch/root/$libdir" \
          "$regina" "$here/../examples/stamp_file.rexx" 2>&1) || { echo "$output"; status=1; }
 printf '%s\n' "$output" | grep -q '^Answer:  0' || { echo "the packaged module did not stamp"; status=1; }
 exit $status

@@ -40,7 +40,10 @@ if(GZIP)
   install(FILES ${zyl_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+# The overrides name the module where this build installs it.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/lintian-overrides.in
+               ${PROJECT_BINARY_DIR}/lintian-overrides @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zylutil)
 
 set(CPACK_GENERATOR DEB)

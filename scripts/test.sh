@@ -12,7 +12,8 @@
 # nothing of it is left (tests/check_interrupts.sh); and last the plain
 # stage run two or three times at once from copies of the tree, one run as
 # a user who is not root where this run is root
-# (tests/check_runs_together.sh).  Warnings are errors
+# (tests/check_runs_together.sh); and the whole suite as a distribution's
+# package build runs it (tests/check_as_a_package_build.sh).  Warnings are errors
 # throughout, and every tool the tests need must be there (ZYL_REQUIRE_ALL).
 # The 64-bit REXX tests run under regina, and under ooRexx when there is one:
 # ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
@@ -295,6 +296,12 @@ if [ -z "$only" ]; then
   together_status=0
   at_once bash "$root/tests/check_runs_together.sh" || together_status=$?
   record "runs together" "$together_status"
+
+  # And the whole suite as a distribution's package build runs it.
+  echo "=== as a package build"
+  package_build_status=0
+  at_once bash "$root/tests/check_as_a_package_build.sh" || package_build_status=$?
+  record "as a package build" "$package_build_status"
 fi
 echo
 echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g')$hosts"

@@ -17,6 +17,8 @@ zyl_usage "$0" "${1-}"
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=../packaging/installed_state.sh
 . "$root/packaging/installed_state.sh"
+# shellcheck source=tree_copy.sh
+. "$root/tests/tree_copy.sh"
 mark=${ZYL_RUN_MARK:-$$}
 # In /tmp, where nobody may reach its own part of it; named with the mark of
 # the run this check belongs to, and removed with it.
@@ -34,16 +36,6 @@ trap 'echo "check_runs_together.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
 fail() { echo "FAILED: $*"; status=1; }
 
-# The work tree as git sees it, uncommitted changes included, or where it is
-# no git checkout (a source tarball) every file but the build trees.
-copy_tree() {  # copy_tree DIR
-  mkdir -p "$1"
-  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -)
-  else
-    (cd "$root" && tar --exclude='./build*' -cf - .)
-  fi | tar -xf - -C "$1"
-}
 is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
 users=(self self)
@@ -61,7 +53,7 @@ marks=()
 runs=${#users[@]}
 for ((i = 0; i < runs; i++)); do
   dir=$base/run$i
-  copy_tree "$dir/tree"
+  zyl_copy_tree "$root" "$dir/tree"
   mkdir -p "$dir/tmp" "$dir/home"
   # Short: a run's ooRexx daemons have their sockets under /tmp/zylutil-MARK-.
   marks[i]=$RANDOM$RANDOM$i
