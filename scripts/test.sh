@@ -15,7 +15,9 @@
 # (tests/check_runs_together.sh); and the whole suite as a distribution's
 # package build runs it (tests/check_as_a_package_build.sh).  Warnings are errors
 # throughout, and every tool the tests need must be there (ZYL_REQUIRE_ALL).
-# The 64-bit REXX tests run under regina, and under ooRexx when there is one:
+# The 64-bit REXX tests run under regina (Debian's, and a newer release built
+# from ../shared/hosts/regina-*-src.tar.gz when it is there), and under ooRexx
+# when there is one:
 # ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
 # (ZYL_OOREXX_TARBALL, else ../shared/hosts/oorexx-*-src.tar.gz beside the
 # project), built once per machine.
@@ -168,6 +170,18 @@ if [ -z "${ZYL_OOREXX:-}" ] && { wanted plain || wanted sanitizers; }; then
   fi
 fi
 
+# Regina's newer release, built once per machine from its source tarball
+# beside the project (ZYL_REGINA_TARBALL, else ../shared/hosts/regina-*): the
+# REXX tests of the plain and sanitizer stages run under it as well.
+if [ -z "${ZYL_REGINA_NEWER:-}" ] && { wanted plain || wanted sanitizers; }; then
+  regina_tarball=${ZYL_REGINA_TARBALL:-$(ls "$root"/../shared/hosts/regina-*-src.tar.gz 2>/dev/null | head -n 1)}
+  if [ -n "$regina_tarball" ]; then
+    at_once bash "$root/scripts/build-regina.sh" "$regina_tarball" >"$scratch/regina-newer" || exit 1
+    ZYL_REGINA_NEWER=$(cat "$scratch/regina-newer")
+    export ZYL_REGINA_NEWER
+  fi
+fi
+
 summary=()
 failures=0
 passed=0
@@ -268,6 +282,9 @@ if [ -z "$only" ]; then
     hosts="; REXX tests under regina and ooRexx"
   else
     hosts="; REXX tests under regina only (ooRexx not found: skipped)"
+  fi
+  if [ -n "${ZYL_REGINA_NEWER:-}" ]; then
+    hosts="$hosts; and under the newer regina built from its source"
   fi
   if [ -n "$regina32" ]; then
     hosts="$hosts; the 32-bit module under the 32-bit regina"

@@ -8,7 +8,8 @@
 # left: no process, nothing of its own in /tmp, nothing in its TMPDIR, no
 # record of an install in its build trees; and as root, no zylutil package,
 # nothing new in /usr/local, nothing in the loader's cache.  test.sh runs
-# this last, with the ooRexx it uses (ZYL_OOREXX), so no run builds one.
+# this last, with the ooRexx and the newer regina it uses (ZYL_OOREXX,
+# ZYL_REGINA_NEWER), so no run builds one.
 # Usage: check_runs_together.sh
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -64,6 +65,10 @@ for ((i = 0; i < runs; i++)); do
     if [ -n "${ZYL_OOREXX:-}" ]; then
       cp -a "$ZYL_OOREXX" "$dir/oorexx"
       environment+=(ZYL_OOREXX="$dir/oorexx")
+    fi
+    if [ -n "${ZYL_REGINA_NEWER:-}" ]; then
+      cp -a "$(dirname "$(dirname "$ZYL_REGINA_NEWER")")" "$dir/regina"
+      environment+=(ZYL_REGINA_NEWER="$dir/regina/bin/regina")
     fi
     environment=(-u ZYL_SYSTEM_LOCK_HELD "${environment[@]}" HOME="$dir/home"
                  ZYL_CACHE_DIR="$dir/home/cache" XDG_RUNTIME_DIR="$dir/home")

@@ -69,6 +69,28 @@ else()
   message(STATUS "regina: ${ZYL_REGINA_COMMAND}")
 endif()
 
+# A second regina, a newer release than the one on PATH (Debian 12's is
+# 3.6), built from its source by scripts/build-regina.sh: ZYL_REGINA_NEWER as
+# an option or in the environment.  The REXX tests run under it too.
+set(ZYL_REGINA_NEWER "" CACHE FILEPATH "A second, newer regina to run the REXX tests under too")
+set(ZYL_REGINA_NEWER_COMMAND "")
+if(ZYL_REGINA_NEWER)
+  set(ZYL_REGINA_NEWER_COMMAND ${ZYL_REGINA_NEWER})
+elseif(DEFINED ENV{ZYL_REGINA_NEWER} AND NOT "$ENV{ZYL_REGINA_NEWER}" STREQUAL "")
+  set(ZYL_REGINA_NEWER_COMMAND $ENV{ZYL_REGINA_NEWER})
+endif()
+if(ZYL_REGINA_NEWER_COMMAND)
+  # Its command is a script beside the program it runs.
+  get_filename_component(newer_dir ${ZYL_REGINA_NEWER_COMMAND} DIRECTORY)
+  zyl_word_size_of(${newer_dir}/../lib/regina newer_bits)
+  if(CMAKE_CROSSCOMPILING OR NOT newer_bits EQUAL ZYL_BUILD_BITS)
+    message(STATUS "the newer regina ${ZYL_REGINA_NEWER_COMMAND} does not fit this build: not used")
+    set(ZYL_REGINA_NEWER_COMMAND "")
+  else()
+    message(STATUS "regina, newer: ${ZYL_REGINA_NEWER_COMMAND}")
+  endif()
+endif()
+
 # ooRexx, the second host, for the REXX tests and benchmark: the prefix it is
 # installed under (PREFIX/bin/rexx), from ZYL_OOREXX as an option or in the
 # environment, else from a rexx on PATH that says it is Open Object Rexx
