@@ -9,12 +9,12 @@
 # build, in build-test/, with the Debian package installed and removed again
 # when run as root, and installed with cmake --install and undone; and then
 # each stage again, interrupted as by Ctrl-C while it runs, to show that
-# nothing of it is left (tests/check_interrupts.sh); and last the plain
-# stage run two or three times at once from copies of the tree, one run as
-# a user who is not root where this run is root
-# (tests/check_runs_together.sh); and the whole suite as a distribution's
-# package build runs it (tests/check_as_a_package_build.sh).  Warnings are errors
-# throughout, and every tool the tests need must be there (ZYL_REQUIRE_ALL).
+# nothing of it is left (tests/check_interrupts.sh); the plain stage run two
+# or three times at once from copies of the tree, one run as a user who is
+# not root where this run is root (tests/check_runs_together.sh); and last
+# the whole suite as a distribution's package build runs it
+# (tests/check_as_a_package_build.sh).  Warnings are errors throughout, and
+# every tool the tests need must be there (ZYL_REQUIRE_ALL).
 # The 64-bit REXX tests run under regina (Debian's, and a newer release built
 # from ../shared/hosts/regina-*-src.tar.gz when it is there), and under ooRexx
 # when there is one:
