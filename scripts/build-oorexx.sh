@@ -32,13 +32,7 @@ else
   . "$here/cache.sh"
   sum=$(sha256sum "$tarball" | cut -c1-16)
   prefix="$zyl_cache/oorexx-$sum"
-  if [ -x "$prefix/bin/rexx" ] && zyl_cache_complete "$prefix"; then
-    echo "$prefix"
-    exit 0
-  fi
-  zyl_cache_lock "$prefix" || exit 1
-  # Another run may have made it while this one waited.
-  if [ -x "$prefix/bin/rexx" ] && zyl_cache_complete "$prefix"; then
+  if zyl_cache_ready "$prefix" "$prefix/bin/rexx"; then
     echo "$prefix"
     exit 0
   fi

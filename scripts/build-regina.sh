@@ -18,17 +18,11 @@ tarball=${1-}
 . "$here/cache.sh"
 sum=$(sha256sum "$tarball" | cut -c1-16)
 prefix="$zyl_cache/regina-$sum"
-if [ -x "$prefix/bin/regina" ] && zyl_cache_complete "$prefix"; then
+if zyl_cache_ready "$prefix" "$prefix/bin/regina"; then
   echo "$prefix/bin/regina"
   exit 0
 fi
 bash "$here/install-deps.sh" --oorexx >&2
-zyl_cache_lock "$prefix" || exit 1
-# Another run may have made it while this one waited.
-if [ -x "$prefix/bin/regina" ] && zyl_cache_complete "$prefix"; then
-  echo "$prefix/bin/regina"
-  exit 0
-fi
 zyl_cache_begin "$prefix"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina-XXXXXX")
 trap 'rm -rf "$work"' EXIT

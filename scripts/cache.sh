@@ -6,8 +6,8 @@
 # of its own (DIR.lock), so that two runs at once make it once, neither
 # removing what the other is making.  Remove the cache directory to get its
 # space back: the next run makes what it needs again.
-# Usage: . scripts/cache.sh   (then zyl_cache_lock DIR, zyl_cache_complete DIR,
-#        zyl_cache_begin DIR, zyl_cache_publish DIR; $zyl_cache is the cache)
+# Usage: . scripts/cache.sh   (then zyl_cache_ready DIR FILE, zyl_cache_begin
+#        DIR, zyl_cache_publish DIR, zyl_cache_lock DIR; $zyl_cache is the cache)
 [ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/usage.sh"; zyl_sourced "$0" "${1-}"; }
 zyl_cache=${ZYL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zylutil}
 
@@ -20,6 +20,16 @@ zyl_cache_lock() {
   flock -w 1800 "$zyl_cache_lock_fd" && return 0
   echo "$(basename "$0"): $1 is being made by another run for half an hour now; gave up" >&2
   return 1
+}
+
+# zyl_cache_ready DIR FILE: DIR is whole, with FILE in it.  When it is not,
+# DIR's lock is held from then on (waiting for a run that is making it, and
+# looking again after), so that this run may make it; a lock that cannot be
+# had ends the script.
+zyl_cache_ready() {
+  [ -e "$2" ] && zyl_cache_complete "$1" && return 0
+  zyl_cache_lock "$1" || exit 1
+  [ -e "$2" ] && zyl_cache_complete "$1"
 }
 
 # zyl_cache_complete DIR: DIR was made whole.

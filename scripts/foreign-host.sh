@@ -71,13 +71,7 @@ else
     [ -e /lib/ld-linux.so.2 ] || unavailable "no i386 program loader (/lib/ld-linux.so.2, from libc6-i386)"
   fi
 fi
-if [ -x "$command" ] && zyl_cache_complete "$root"; then
-  echo "$command"
-  exit 0
-fi
-zyl_cache_lock "$root" || exit 1
-# Another run may have made it while this one waited.
-if [ -x "$command" ] && zyl_cache_complete "$root"; then
+if zyl_cache_ready "$root" "$command"; then
   echo "$command"
   exit 0
 fi
