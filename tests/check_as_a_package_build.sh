@@ -36,6 +36,7 @@ if [ "$(id -u)" -eq 0 ]; then
     how="$how, with no network"
   fi
 fi
+[[ $how == *"no network"* ]] || how="$how (the network stays: only root takes it away here)"
 echo "building and testing $source_dir $how"
 # What a build daemon's environment holds, and nothing of this one's hosts.
 flags=(CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS 2>/dev/null)"
