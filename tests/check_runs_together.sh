@@ -6,8 +6,9 @@
 # pass, each as its user may (what needs root skips
 # for nobody, saying why), and once all have ended nothing of any is
 # left: no process, nothing of its own in /tmp, nothing in its TMPDIR, no
-# record of an install in its build trees; and as root, no zylutil package,
-# nothing new in /usr/local, nothing in the loader's cache.  test.sh runs
+# record of an install in its build trees, the kernel's lease-break-time as
+# it was; and as root, no zylutil package, nothing new in /usr/local,
+# nothing in the loader's cache.  test.sh runs
 # this last, with the ooRexx and the newer regina it uses (ZYL_OOREXX,
 # ZYL_REGINA_NEWER), so no run builds one.
 # Usage: check_runs_together.sh
@@ -41,6 +42,9 @@ is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
 users=(self self)
 [ "$is_root" = no ] || users=(self self nobody)
+# A setting of the kernel's that a test lowers for a moment.
+lease_break_time() { cat /proc/sys/fs/lease-break-time 2>/dev/null; }
+lease_break_before=$(lease_break_time)
 if [ "$is_root" = yes ]; then
   usr_local_before=$(zyl_usr_local_listing)
   package_before=no
@@ -104,6 +108,8 @@ for ((i = 0; i < runs; i++)); do
   records=$(find "$base/run$i/tree" -maxdepth 2 -path '*/build*/zylutil_installed.txt' | paste -sd' ')
   [ -z "$records" ] || fail "$label left a record of an install: $records"
 done
+[ "$(lease_break_time)" = "$lease_break_before" ] ||
+  fail "/proc/sys/fs/lease-break-time is $(lease_break_time), not $lease_break_before"
 if [ "$is_root" = yes ]; then
   [ "$(zyl_usr_local_listing)" = "$usr_local_before" ] || fail "/usr/local changed"
   if [ "$package_before" = no ] && zyl_package_installed; then fail "the zylutil package is installed"; fi

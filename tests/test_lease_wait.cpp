@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -232,14 +233,14 @@ TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
 
 // The kernel's lease-break-time, set for one test and put back after it by a
 // child of its own, which waits for the test's end on a pipe: put back also
-// when the test is killed, or the whole run interrupted.
+// when the test is killed, or the whole run interrupted.  The child holds a
+// lock of the machine's while the setting is lowered, so that a test of
+// another run beside this one waits, and then reads the setting as it was.
 class LeaseBreakTime {
  public:
   explicit LeaseBreakTime(int seconds) {
-    int before = 0;
-    std::ifstream("/proc/sys/fs/lease-break-time") >> before;
     int alive[2], ready[2];
-    if (before <= 0 || pipe(alive) != 0) return;
+    if (pipe(alive) != 0) return;
     if (pipe(ready) != 0) {
       close(alive[0]);
       close(alive[1]);
@@ -250,8 +251,14 @@ class LeaseBreakTime {
       for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_IGN);
       close(alive[1]);
       close(ready[0]);
-      const bool set = static_cast<bool>(std::ofstream("/proc/sys/fs/lease-break-time")
-                                         << seconds << "\n");
+      const int lock = open("/run/lock/zylutil-lease-break-time.lock",
+                            O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      int before = 0;
+      if (lock >= 0 && flock(lock, LOCK_EX) == 0) {
+        std::ifstream("/proc/sys/fs/lease-break-time") >> before;
+      }
+      const bool set = before > 0 && static_cast<bool>(std::ofstream("/proc/sys/fs/lease-break-time")
+                                                       << seconds << "\n");
       const char answer = set ? 'y' : 'n';
       if (write(ready[1], &answer, 1) != 1 || !set) _exit(1);
       char byte;
