@@ -17,20 +17,29 @@ zyl_loader_knows_it() {
 zyl_usr_local_listing() {
   find /usr/local -printf '%y %m %p\n' | sort
 }
-# zyl_system_lock: holds, until the script ends, the project's own lock on
-# what is installed system-wide (the package, /usr/local, the loader's
+# zyl_system_lock [-s]: holds, until the script ends, the project's own lock
+# on what is installed system-wide (the package, /usr/local, the loader's
 # cache), so that two runs on one machine take turns with it and each finds
-# the machine as its checks expect; waits up to 10 minutes for a run that
-# holds it, else says so and fails.  A script started by the holder, which
-# inherits ZYL_SYSTEM_LOCK_HELD, holds it already.
+# the machine as its checks expect: exclusive for a check that installs,
+# shared (-s) for one that needs nothing installed to stay so while it runs
+# (a program run "without the module"); waits up to 10 minutes for a run
+# that holds it, else says so and fails.  A script started by the holder,
+# which inherits ZYL_SYSTEM_LOCK_HELD (the kind held), holds it already.
+# Where there is no /run/lock, nothing is held.
 zyl_system_lock() {
-  [ -z "${ZYL_SYSTEM_LOCK_HELD:-}" ] || return 0
-  exec {zyl_system_lock_fd}>>/run/lock/zylutil-system.lock || return 1
-  if ! flock -w 600 "$zyl_system_lock_fd"; then
-    echo "$(basename "$0"): another run has held /run/lock/zylutil-system.lock for 10 minutes; gave up" >&2
+  local file=/run/lock/zylutil-system.lock how=-x kind=exclusive
+  [ "${1-}" != -s ] || { how=-s; kind=shared; }
+  case ${ZYL_SYSTEM_LOCK_HELD:-}:$kind in
+    exclusive:* | shared:shared) return 0 ;;
+  esac
+  [ -d /run/lock ] || return 0
+  [ -e "$file" ] || : >>"$file" 2>/dev/null
+  exec {zyl_system_lock_fd}<"$file" || return 1
+  if ! flock "$how" -w 600 "$zyl_system_lock_fd"; then
+    echo "$(basename "$0"): another run has held $file for 10 minutes; gave up" >&2
     return 1
   fi
-  export ZYL_SYSTEM_LOCK_HELD=$$
+  export ZYL_SYSTEM_LOCK_HELD=$kind
 }
 # zyl_dpkg ARGUMENTS...: dpkg, waiting as apt's DPkg::Lock::Timeout does (up
 # to 10 minutes) while another program holds the package database, never

@@ -91,7 +91,8 @@ for ((i = 0; i < runs; i++)); do
     echo "$label: $(grep -E '^Total:' "$base/run$i.log")"
     grep -E '^skipped:' "$base/run$i.log" | sed "s/^/$label: /"
   else
-    fail "$label exited $run_status; its output's end:"
+    fail "$label exited $run_status; what failed, and its output's end:"
+    grep -E '^(not ok|FAILED)' "$base/run$i.log"
     tail -n 30 "$base/run$i.log"
   fi
 done

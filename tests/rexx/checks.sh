@@ -7,12 +7,18 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/oorexx-daemon.sh"
 # shellcheck source=hosts.sh
 . "$(dirname "${BASH_SOURCE[0]}")/hosts.sh"
+# shellcheck source=../../packaging/installed_state.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../packaging/installed_state.sh"
 
 # check_begin NAME MODULE_DIR: $module_dir, and $scratch, a directory that is
 # removed with the check's own ooRexx daemon however the check ends; a check
-# that leaves more to undo defines check_cleanup, which runs first.
+# that leaves more to undo defines check_cleanup, which runs first.  Holds
+# the system-wide lock, shared, while the check runs.
 check_begin() {
   module_dir=$(cd "$2" && pwd)
+  # A run beside this one installs the module system-wide only while no
+  # check of this kind runs, so that "without the module" stays so.
+  zyl_system_lock -s || exit 1
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-$1-XXXXXX")
   trap check_finish EXIT
   trap 'echo "$(basename "$0"): interrupted" >&2; exit 130' HUP INT TERM
