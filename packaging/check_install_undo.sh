@@ -44,8 +44,8 @@ listing() { (cd "$root" && find . -printf '%y %m %p\n' | sort); }
 
 prefix=$root/usr
 # Where the build installs the module under the prefix: lib, or where a
-# package build says (lib/x86_64-linux-gnu, say).
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+# package build says (lib/x86_64-linux-gnu, or Regina's add-on directory).
+libdir=$(sed -n 's/^ZYL_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 libdir=$prefix/${libdir:-lib}
 mkdir -p "$prefix/share/man"
 listing >"$scratch/before"

@@ -1,10 +1,10 @@
 # Included by `cmake --install`: notes what an install into the live system
 # puts in place, so that the uninstall target can take exactly that away.
-# CPack stages the package under DESTDIR, and writes its own paths into
-# install_manifest.txt; nothing staged is noted, so an undo never removes a
-# file that dpkg owns.  The note is a file of lines "file PATH" and
-# "directory PATH" (a directory the install made: one that was there
-# before is never removed).
+# A package build stages its files under DESTDIR (dh_auto_install), and
+# CMake writes their paths into install_manifest.txt; nothing staged is
+# noted, so an undo never removes a file that dpkg owns.  The note is a file
+# of lines "file PATH" and "directory PATH" (a directory the install made:
+# one that was there before is never removed).
 
 # Before anything is installed: the destinations, and each directory between
 # the prefix and them, that do not exist yet, written down at once with the

@@ -62,7 +62,7 @@ refusals=(
   "scripts/test.sh --tests some_test"
   "tests/check_interrupts.sh"
   "tests/check_interrupts.sh no-such-stage"
-  "packaging/check_installed_package.sh . 1.0.1 no-such-way regina=regina"
+  "packaging/check_usr_local_install.sh . no-such-host"
 )
 for refusal in "${refusals[@]}"; do
   read -r -a words <<<"$refusal"
