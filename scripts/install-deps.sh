@@ -17,6 +17,7 @@ packages=(
   ntfs-3g                                   # an NTFS volume, whose creation time can be set
   libncurses-dev                            # building ooRexx, the second host, from source
   lintian                                   # Debian's own check of the package
+  git dpkg-dev mmdebstrap autopkgtest zstd  # the source package, its roots (kept compressed) and its testbed
 )
 case ${1:-} in
   "") ;;

@@ -6,8 +6,10 @@
 # foreign-host.sh); the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; both fuzz targets for a bounded time
 # (ZYL_FUZZ_SECONDS each, default 60); and last the whole suite on the plain
-# build, in build-test/, with the Debian package installed and removed again
-# when run as root, and installed with cmake --install and undone; and then
+# build, in build-test/, installed with cmake --install and undone when run
+# as root; the Debian source package, built, linted, installed and tested
+# in roots of its own for amd64, s390x and arm64
+# (packaging/check_source_package.sh, as root); and then
 # each stage again, interrupted as by Ctrl-C while it runs, to show that
 # nothing of it is left (tests/check_interrupts.sh); the plain stage run two
 # or three times at once from copies of the tree, one run as a user who is
@@ -26,10 +28,11 @@
 # stage's CTest.  Fails when any stage failed.
 # Usage: test.sh [--stage NAME [--tests REGEX]] [--help]
 #   --stage runs that stage alone: 32-bit, s390x, arm64, sanitizers,
-#   fuzzing or plain; --tests runs only its CTest tests matching REGEX.
+#   fuzzing, plain or debian; --tests runs only its CTest tests matching
+#   REGEX (not for debian).
 set -uo pipefail
 usage() { sed -n '2,/^set -uo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; }
-stages="32-bit s390x arm64 sanitizers fuzzing plain"
+stages="32-bit s390x arm64 sanitizers fuzzing plain debian"
 only=""
 tests=()
 while [ $# -gt 0 ]; do
@@ -48,7 +51,7 @@ while [ $# -gt 0 ]; do
     *) echo "test.sh: unknown option or argument '$1' (test.sh --help)" >&2; exit 2 ;;
   esac
 done
-if [ ${#tests[@]} -gt 0 ] && { [ -z "$only" ] || [ "$only" = fuzzing ]; }; then
+if [ ${#tests[@]} -gt 0 ] && { [ -z "$only" ] || [ "$only" = fuzzing ] || [ "$only" = debian ]; }; then
   echo "test.sh: --tests needs a --stage with CTest tests" >&2
   exit 2
 fi
@@ -90,6 +93,7 @@ exec 9>&1
 # whole; whatever started this script is left alone.
 set -m
 stage_pid=""
+beside_pid=""
 # group_alive PGID: a process of that group runs (a zombie does not count).
 group_alive() {
   local stat line fields
@@ -102,18 +106,18 @@ group_alive() {
 }
 interrupted() {
   trap '' HUP INT TERM
-  if [ -n "$stage_pid" ]; then
-    kill -TERM -- "-$stage_pid" 2>/dev/null
-    # The stage's own traps clear up (the package check removes the package
-    # it installed); whatever is still running after 20 s is stopped.
-    local tenths
+  local pid tenths
+  for pid in $stage_pid $beside_pid; do kill -TERM -- "-$pid" 2>/dev/null; done
+  # The stages' own traps clear up (the package check removes the package
+  # it installed); whatever is still running after 20 s is stopped.
+  for pid in $stage_pid $beside_pid; do
     for tenths in $(seq 200); do
-      group_alive "$stage_pid" || break
+      group_alive "$pid" || break
       sleep 0.1
     done
-    kill -KILL -- "-$stage_pid" 2>/dev/null
-    wait "$stage_pid" 2>/dev/null
-  fi
+    kill -KILL -- "-$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   finish
   trap - EXIT
   echo "test.sh: interrupted" >&9
@@ -131,9 +135,27 @@ at_once() {
   stage_pid=""
   return "$status"
 }
+# Starts a stage that needs nothing of the others, to run beside them in a
+# process group of its own, its output kept for its turn; the source
+# package's, whose time goes mostly to fetching, emulating and single-core
+# tools, would add minutes run after them.
+beside() {  # beside LOG COMMAND...
+  local log=$1
+  shift
+  "$@" </dev/null >"$log" 2>&1 &
+  beside_pid=$!
+}
+# Waits for the stage started beside the others; its status.
+beside_done() {
+  local status=0
+  wait "$beside_pid" || status=$?
+  beside_pid=""
+  return "$status"
+}
 
 echo "=== installing what is missing"
 at_once bash "$root/scripts/install-deps.sh" || exit 1
+! wanted debian || beside "$scratch/debian.log" bash "$root/packaging/check_source_package.sh"
 # Without the 32-bit host the 32-bit stage runs its unit tests alone;
 # foreign-host.sh has said why in one line.
 regina32=""
@@ -275,6 +297,23 @@ fi
 
 ! wanted plain || suite "plain build" "$root/build-test" -DZYL_TEST_INSTALLED_PACKAGE=ON
 
+if wanted debian; then
+  name="Debian source package"
+  echo "=== $name"
+  debian_status=0
+  beside_done || debian_status=$?
+  cat "$scratch/debian.log"
+  if [ "$debian_status" -eq 77 ]; then
+    summary+=("$name: skipped")
+    skipped=$((skipped + 1))
+    skipped_names+=("$name: the whole stage ($(tail -n 1 "$scratch/debian.log"))")
+  else
+    # The tests of the package's own build count with the rest.
+    count "$name" "$scratch/debian.log"
+    record "$name" "$debian_status"
+  fi
+fi
+
 hosts=""
 if [ -z "$only" ]; then
   # CMake names the ooRexx it found, from ZYL_OOREXX or PATH alike.
@@ -298,6 +337,7 @@ if [ -z "$only" ]; then
   # Last, every stage that ran with its hosts again, interrupted while it
   # runs; their builds are there now, so each is reached in seconds.
   interruptible=(sanitizers fuzzing plain)
+  [ "$(id -u)" -ne 0 ] || interruptible+=(debian)
   [ -z "$regina32" ] || interruptible+=(32-bit)
   for arch in "${emulated[@]}"; do
     [ -z "${cross_options[$arch]:-}" ] || interruptible+=("$arch")

@@ -32,10 +32,10 @@ moments=(
   "plain;-;the REXX tests run;rexx;HUP"
   "plain;rexx_scripts_under_oorexx;an ooRexx daemon runs;daemon;INT"
   "plain;stamp_tree_example;an immutable file is in the scratch;immutable;INT"
-  "plain;installed_debian_package;the Debian package is installed;package;INT"
-  "plain;installed_debian_package;the Debian package is installed;package;HUP"
   "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local;INT"
+  "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local;HUP"
   "plain;ntfs_creation_time;an NTFS volume is mounted in the scratch;mounted;INT"
+  "debian;-;the package builds in its root;package-build;INT"
 )
 [ $# -gt 0 ] || { echo "check_interrupts.sh: no stage given (check_interrupts.sh --help)" >&2; exit 2; }
 for stage in "$@"; do
@@ -86,6 +86,7 @@ happening() {  # happening WHAT TMP
     # The scripts that run REXX programs under a host, and the host itself.
     rexx) runs '^(run_rexx_tests\.sh|check_example\.sh|check_readme\.sh|check_stamp_tree\.sh|regina|rexx)$' ;;
     fuzzer) runs '^fuzz_(stamp|decode)$' ;;
+    package-build) runs '^(make|cmake|ctest)$' ;;
     daemon) runs '^rxapi$' ;;
     immutable)
       local file
@@ -93,7 +94,6 @@ happening() {  # happening WHAT TMP
         lsattr -d "$file" 2>/dev/null | grep -q '^[^ ]*i' && return 0
       done < <(find "$2" -name locked -type f 2>/dev/null)
       return 1 ;;
-    package) zyl_package_installed ;;
     # Once the install is whole: its note says "incomplete" until its end.
     local) [ -e /usr/local/lib/libzylutil.so ] && [ -e "$root/build-test/zylutil_installed.txt" ] &&
            ! grep -qx incomplete "$root/build-test/zylutil_installed.txt" ;;
@@ -143,12 +143,9 @@ for line in "${moments[@]}"; do
   case " $* " in *" $stage "*) ;; *) continue ;; esac
   label="$stage, SIG$signal when $moment"
   case $what in
-    package | local | mounted | immutable)
+    local | mounted | immutable | package-build)
       if [ "$is_root" = no ]; then echo "skipped $label: not root, the tests make no such thing"; continue; fi ;;
   esac
-  if [ "$what" = package ] && [ "$package_before" = yes ]; then
-    echo "skipped $label: a zylutil package is installed already"; continue
-  fi
   if [ "$what" = local ] && [ "$loader_before" = yes ]; then
     echo "skipped $label: a zylutil module is installed already"; continue
   fi
