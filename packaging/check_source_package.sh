@@ -9,9 +9,10 @@
 #     again, from another directory, and both builds' packages byte for byte
 #     the same;
 #   - lintian --pedantic on the source and binary packages: no error and no
-#     warning but those only an upload can answer (lintian-upload-only.txt);
-#   - the autopkgtest against that package, in a testbed of its own
-#     (autopkgtest-virt-unshare on a copy of the root): the REXX suite and
+#     warning but those only an upload can answer (lintian-upload-only.txt),
+#     and a source whose Maintainer is no address failing it;
+#   - the autopkgtest against that package, in a testbed of its own (the
+#     chroot virt server, on a copy of the root): the REXX suite and
 #     the example under Debian's regina with the package installed; and the
 #     same test with the package not installed, which must fail;
 #   - the s390x and arm64 packages cross-built (dpkg-buildpackage --host-arch
