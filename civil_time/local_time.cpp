@@ -1,7 +1,5 @@
 #include "civil_time/local_time.h"
 
-#include <cstdlib>
-
 static_assert(DaysFromCivil(1970, 1, 1) == 0, "the epoch is day 0");
 static_assert(DaysFromCivil(2000, 3, 1) == 11017, "the day after a 400-year leap day");
 static_assert(DaysFromCivil(1969, 12, 31) == -1, "days before the epoch count down");
@@ -16,19 +14,6 @@ std::int64_t AsIfUtc(const CivilTime &civil) {
 }
 
 }  // namespace
-
-void FollowZoneInForce() {
-  // glibc's localtime_r reads its zone once and keeps it until something
-  // calls tzset, as the host's own localtime does: without this, a stamp
-  // would get whatever zone the host last happened to load.  tzset returns at
-  // once when TZ is set and what it was; with TZ unset it looks at whether
-  // /etc/localtime changed, one stat.
-  tzset();
-}
-
-void FollowZoneNamedByTz() {
-  if (std::getenv("TZ") != nullptr) tzset();
-}
 
 bool LocalCivilToUnix(const CivilTime &local, std::time_t *out) {
   // The clocks show a moment t as t + c(t), read as if UTC, where c is the
@@ -65,12 +50,4 @@ bool LocalCivilToUnix(const CivilTime &local, std::time_t *out) {
     candidate += correction != 0 ? correction : 1;
   }
   return false;
-}
-
-bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
-  std::tm fields;
-  if (localtime_r(&moment, &fields) == nullptr) return false;
-  *out = CivilTime{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                   fields.tm_hour,        fields.tm_min,     fields.tm_sec};
-  return true;
 }

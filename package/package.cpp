@@ -13,10 +13,8 @@ RexxULong ZYL_APIENTRY ZylLoadFuncs(const char * /*called_name*/, RexxULong /*ar
                                     RXSTRING * /*args*/, const char * /*queue_name*/,
                                     RXSTRING *result) {
   // Without the host's interface there is nothing to register with.
-  if (RexxRegisterFunctionDll != nullptr) {
-    for (const char *name : FunctionNameTable) {
-      RexxRegisterFunctionDll(name, kModuleName, name);
-    }
+  if (RexxRegisterFunctionDllCall *const register_function = HostRegisterFunctionDll()) {
+    for (const char *name : FunctionNameTable) register_function(name, kModuleName, name);
   }
   SetResultText(result, "", 0);
   return kRexxCallValid;
@@ -28,8 +26,8 @@ RexxULong ZYL_APIENTRY ZylDropFuncs(const char * /*called_name*/, RexxULong arg_
   if (arg_count != 0) return kRexxCallIncorrect;
   // The length alone makes the result empty; the buffer is not written.
   result->strlength = 0;
-  if (RexxDeregisterFunction != nullptr) {
-    for (const char *name : FunctionNameTable) RexxDeregisterFunction(name);
+  if (RexxDeregisterFunctionCall *const deregister = HostDeregisterFunction()) {
+    for (const char *name : FunctionNameTable) deregister(name);
   }
   return kRexxCallValid;
 }

@@ -7,28 +7,65 @@
 
 #include <cstddef>
 
-// OS/2 hosts call external functions with the _System convention; everywhere
-// else the platform's C convention is the host's.
+// OS/2 hosts call external functions with the _System convention, 32-bit
+// Windows hosts with __stdcall (the callee pops its arguments); everywhere
+// else the platform's C convention is the host's (64-bit Windows has one
+// convention only, and ignores the word).
 #if defined(__OS2__)
 #define ZYL_APIENTRY _System
+#elif defined(_WIN32)
+#define ZYL_APIENTRY __stdcall
 #else
 #define ZYL_APIENTRY
 #endif
 
 // The entry points carry their upper-case export names as their symbols, so
 // the loader finds ZYLSETFILETIMESTAMP while the code still reads
-// ZylSetFileTimestamp.
+// ZylSetFileTimestamp.  On 32-bit Windows the name also stands without the
+// underscore and the @20 that __stdcall would add, as the module definition
+// has it (the PE linker puts the underscore of C names before what it looks
+// up).
+#if defined(_WIN32) && defined(__i386__)
+#define ZYL_EXPORT_NAME(name) __asm__("_" name)
+#else
 #define ZYL_EXPORT_NAME(name) __asm__(name)
+#endif
 // Only entry points leave the module; everything else is compiled hidden.
+// A Windows DLL exports what its module definition lists, and nothing else.
+#if defined(_WIN32)
+#define ZYL_ENTRY
+#else
 #define ZYL_ENTRY __attribute__((visibility("default")))
+#endif
 
 extern "C" {
 
 // The host's ULONG: 32 bits on OS/2, the width of a long under a 64-bit host.
+// On 64-bit Windows a long is 32 bits, and the hosts disagree: Regina passes
+// the argument count and keeps each string's length as a 32-bit ULONG (in
+// a 64-bit slot, the upper half padding), ooRexx as a 64-bit size_t.  The
+// lower 32 bits are the value for both, little-endian as Windows is, so the
+// count and the lengths are read as 32 bits, and a length is written as 32
+// bits with the upper half zero: padding to Regina, the rest of the number
+// to ooRexx.  (A string of 4 GiB or more, which only ooRexx could pass, is
+// read as its length modulo 2**32, and then fails the NUL check below.)
 typedef unsigned long RexxULong;
 
+#if defined(_WIN64)
+// A string's length on 64-bit Windows: read as its lower 32 bits, written
+// as 64 bits with the upper half zero.
+struct RexxStringLength {
+  RexxULong lower;
+  RexxULong upper;
+  constexpr RexxStringLength(RexxULong length = 0) : lower(length), upper(0) {}  // NOLINT
+  constexpr operator RexxULong() const { return lower; }  // NOLINT: read as a ULONG is
+};
+#else
+typedef RexxULong RexxStringLength;
+#endif
+
 struct RXSTRING {
-  RexxULong strlength;
+  RexxStringLength strlength;
   char *strptr;
 };
 
@@ -41,9 +78,9 @@ typedef RexxULong ZYL_APIENTRY RexxFunctionHandler(const char *called_name,
 }  // extern "C"
 
 static_assert(offsetof(RXSTRING, strlength) == 0, "RXSTRING starts with its count");
-static_assert(offsetof(RXSTRING, strptr) == sizeof(RexxULong),
-              "RXSTRING's pointer follows its count with no padding");
-static_assert(sizeof(RXSTRING) == sizeof(RexxULong) + sizeof(char *),
+static_assert(offsetof(RXSTRING, strptr) == sizeof(char *),
+              "RXSTRING's pointer follows its count, which takes a pointer's width");
+static_assert(sizeof(RXSTRING) == 2 * sizeof(char *),
               "RXSTRING is exactly a count and a pointer");
 #if defined(__OS2__) || defined(__i386__)
 static_assert(sizeof(RXSTRING) == 8, "a 32-bit host's RXSTRING is 8 bytes");

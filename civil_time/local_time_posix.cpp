@@ -1,0 +1,26 @@
+// The local zone on POSIX: the C library's, from TZ or /etc/localtime.
+#include <cstdlib>
+#include <ctime>
+
+#include "civil_time/local_time.h"
+
+void FollowZoneInForce() {
+  // glibc's localtime_r reads its zone once and keeps it until something
+  // calls tzset, as the host's own localtime does: without this, a stamp
+  // would get whatever zone the host last happened to load.  tzset returns at
+  // once when TZ is set and what it was; with TZ unset it looks at whether
+  // /etc/localtime changed, one stat.
+  tzset();
+}
+
+void FollowZoneNamedByTz() {
+  if (std::getenv("TZ") != nullptr) tzset();
+}
+
+bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
+  std::tm fields;
+  if (localtime_r(&moment, &fields) == nullptr) return false;
+  *out = CivilTime{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                   fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+  return true;
+}
