@@ -1,0 +1,42 @@
+// The local zone on Windows: the zone Windows is set to, by its rules for
+// the year in question.  Neither the C library's mktime nor
+// LocalFileTimeToFileTime will do: the latter applies today's offset to
+// every date (a winter stamp made in summer would be an hour off), and
+// mktime under Wine takes the same shortcut.  GetTimeZoneInformationForYear
+// gives a year's own rules; its ...Ex companion, which would take a dynamic
+// zone's record, is a stub that crashes under Wine 8, and is not needed:
+// the plain one reads the zone's dynamic rules itself.  The search for the
+// moment a local time names (local_time.cpp) asks only this conversion, so
+// a time the clocks skip is refused and a repeated one resolved as on
+// POSIX.  Windows reads its zone at every call: there is nothing to follow.
+#include <windows.h>
+
+#include "civil_time/local_time.h"
+
+namespace {
+
+constexpr long long kSecondsFrom1601To1970 = 11644473600LL;
+constexpr long long kTicksPerSecond = 10000000LL;
+
+}  // namespace
+
+void FollowZoneInForce() {}
+
+void FollowZoneNamedByTz() {}
+
+bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
+  if (moment < -kSecondsFrom1601To1970) return false;
+  const unsigned long long ticks =
+      static_cast<unsigned long long>(moment + kSecondsFrom1601To1970) * kTicksPerSecond;
+  const FILETIME utc_time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME utc, local;
+  if (!FileTimeToSystemTime(&utc_time, &utc)) return false;
+  // The rules of the year the moment falls in, by UTC: a zone's rules change
+  // at most once a year, never at its turn.
+  TIME_ZONE_INFORMATION zone;
+  if (!GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone)) return false;
+  if (!SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) return false;
+  *out = CivilTime{local.wYear, local.wMonth,  local.wDay,
+                   local.wHour, local.wMinute, local.wSecond};
+  return true;
+}

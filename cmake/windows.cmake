@@ -1,0 +1,23 @@
+# A build for Windows with Debian's mingw-w64 compilers (g++-mingw-w64-*),
+# included by a toolchain file that has set zyl_windows_processor and
+# zyl_windows_triplet.  The programs built for 64-bit Windows run under
+# wine64, where it is installed; the 32-bit ones are built only (Wine's
+# 32-bit half would replace many of a 64-bit machine's packages).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${zyl_windows_processor})
+set(CMAKE_CXX_COMPILER ${zyl_windows_triplet}-g++-posix)
+# GoogleTest's project asks for a C compiler too.
+set(CMAKE_C_COMPILER ${zyl_windows_triplet}-gcc-posix)
+set(CMAKE_RC_COMPILER ${zyl_windows_triplet}-windres)
+if(zyl_windows_processor STREQUAL x86_64)
+  find_program(ZYL_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(ZYL_WINE64 wine64)
+  if(ZYL_WINE64)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${ZYL_WINE64})
+  endif()
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${zyl_windows_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

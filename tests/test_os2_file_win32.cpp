@@ -1,0 +1,144 @@
+
+// The Windows file layer and the stamp above it on real files, under Wine
+// (or Windows), in a scratch directory of the test's own: which names are
+// stamped and which refused, and the times read back with GetFileTime.  The
+// creation time is not checked here: Wine keeps none (test_os2_file_win32_calls
+// shows what SetFileTime is given).  Run with TZ=Europe/Berlin, which Wine
+// takes for the Windows zone: summer time in June, and the hour the clocks
+// skip on 26 March 1995.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "civil_time/civil_time.h"
+#include "tests/rexx_args.h"
+#include "tests/win32_files.h"
+#include "timestamp/set_file_timestamp.h"
+
+namespace {
+
+// FILETIME's ticks for a UTC moment, counted from its fields.
+std::uint64_t TicksOf(int year, int month, int day, int hour, int minute, int second) {
+  const std::int64_t seconds =
+      DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return static_cast<std::uint64_t>(seconds + 11644473600) * 10'000'000;
+}
+
+// 15 June 1995, 14:30:58 in Berlin's summer time, two hours ahead of UTC.
+const std::uint64_t kJune15 = TicksOf(1995, 6, 15, 12, 30, 58);
+
+class Win32Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeScratchDirectory();
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override { RemoveScratchDirectory(dir_); }
+
+  // ZylSetFileTimestamp's answer for NAME stamped with 15 June 1995 14:30:58,
+  // or with the fields given.
+  static std::string Stamp(const std::string &name, const char *day = "15",
+                           const char *month = "6", const char *year = "1995",
+                           const char *hour = "14", const char *minute = "30") {
+    RexxArgs args{name, day, month, year, hour, minute, "58"};
+    ResultBuffer result;
+    if (ZylSetFileTimestamp("ZYLSETFILETIMESTAMP", args.count(), args.data(), "SESSION",
+                            &result.rx) != 0) {
+      return "error 40";
+    }
+    return result.Text();
+  }
+
+  static void ExpectTimes(const std::string &name, std::uint64_t moment) {
+    std::uint64_t access = 0, write = 0;
+    ASSERT_TRUE(ReadTimes(name, &access, &write)) << name;
+    EXPECT_EQ(write, moment) << name;
+    EXPECT_EQ(access, moment) << name;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(Win32Files, AFileIsStampedAndItsContentsStayAsTheyWere) {
+  const std::string name = dir_ + "a.txt";
+  ASSERT_TRUE(MakeFile(name, "contents"));
+  EXPECT_EQ(Stamp(name), "0");
+  ExpectTimes(name, kJune15);
+  std::string contents;
+  ASSERT_TRUE(ReadContents(name, &contents));
+  EXPECT_EQ(contents, "contents");
+}
+
+// What is refused with "1", and leaves every file as it was.
+TEST_F(Win32Files, WhatIsNoExistingDiskFileIsRefused) {
+  ASSERT_TRUE(MakeDirectory(dir_ + "dir"));
+  const std::string refused[] = {dir_ + "missing.txt", dir_ + "dir", dir_ + "dir\\", "NUL",
+                                 "COM1",               "CON",        dir_ + "NUL",  ""};
+  for (const std::string &name : refused) EXPECT_EQ(Stamp(name), "1") << "'" << name << "'";
+}
+
+// Another program's handle, whether or not it lets others write: a stamp
+// asks for the attributes alone, which no share mode withholds.
+TEST_F(Win32Files, AFileAnotherProgramHoldsIsStamped) {
+  for (const bool share_write : {true, false}) {
+    const std::string name = dir_ + (share_write ? "shared.txt" : "exclusive.txt");
+    ASSERT_TRUE(MakeFile(name, "x"));
+    FileHolder holder(name, share_write);
+    ASSERT_TRUE(holder.holds());
+    EXPECT_EQ(Stamp(name), "0") << name;
+    ExpectTimes(name, kJune15);
+  }
+}
+
+// A name with a byte above 127, made by the host's own file functions from
+// the same bytes: the ANSI code page's é (1252).
+TEST_F(Win32Files, ANameInTheHostsCodePageIsTheFileTheHostMade) {
+  const std::string name = dir_ + "caf\xE9.txt";
+  ASSERT_TRUE(MakeFile(name, "x"));
+  EXPECT_EQ(Stamp(name), "0");
+  ExpectTimes(name, kJune15);
+}
+
+// A path longer than 260 characters, given as the host has it.
+TEST_F(Win32Files, APathLongerThanTheOldLimitIsStamped) {
+  std::string name = dir_;
+  const std::string part(60, 'd');
+  for (int depth = 0; depth < 5; ++depth) {
+    name += part;
+    ASSERT_TRUE(MakeDirectory("\\\\?\\" + name)) << name;
+    name += "\\";
+  }
+  name += "long.txt";
+  ASSERT_GT(name.size(), 260u);
+  ASSERT_TRUE(MakeFile("\\\\?\\" + name, "x"));
+  EXPECT_EQ(Stamp(name), "0");
+  ExpectTimes("\\\\?\\" + name, kJune15);
+}
+
+// The read-only attribute guards a file's data, not its times.
+TEST_F(Win32Files, AReadOnlyFileIsStamped) {
+  const std::string name = dir_ + "read-only.txt";
+  ASSERT_TRUE(MakeFile(name, "x"));
+  ASSERT_TRUE(MakeReadOnly(name));
+  EXPECT_EQ(Stamp(name), "0");
+  ExpectTimes(name, kJune15);
+}
+
+// The time the clocks skip is refused and changes nothing; the hour after it
+// is stamped (winter until then: one hour ahead of UTC), and the years up to
+// 1980 are stored as 1980.
+TEST_F(Win32Files, ASkippedTimeIsRefusedAndAnEarlyYearIsStoredAs1980) {
+  const std::string refused = dir_ + "refused.txt", stamped = dir_ + "stamped.txt";
+  ASSERT_TRUE(MakeFile(refused, "x"));
+  ASSERT_TRUE(MakeFile(stamped, "x"));
+  ASSERT_EQ(Stamp(refused), "0");
+  EXPECT_EQ(Stamp(refused, "26", "3", "1995", "2", "30"), "1");
+  ExpectTimes(refused, kJune15);
+  EXPECT_EQ(Stamp(stamped, "26", "3", "1995", "3", "30"), "0");
+  ExpectTimes(stamped, TicksOf(1995, 3, 26, 1, 30, 58));
+  EXPECT_EQ(Stamp(stamped, "31", "12", "1940", "23", "59"), "0");
+  ExpectTimes(stamped, TicksOf(1980, 12, 31, 22, 59, 58));
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Files for the Windows layer's tests, made as a Windows program would make
+// them, in a scratch directory of the test's own under the Windows temporary
+// directory.  <windows.h> stays in win32_files.cpp: its names clash with the
+// OS/2 ones the tests read.
+#ifndef ZYLUTIL_TESTS_WIN32_FILES_H
+#define ZYLUTIL_TESTS_WIN32_FILES_H
+
+#include <cstdint>
+#include <string>
+
+// A new directory of its own under the Windows temporary directory, as a
+// name in the ANSI code page ending in a backslash; empty on failure.
+std::string MakeScratchDirectory();
+// Removes it and everything in it.
+void RemoveScratchDirectory(const std::string &dir);
+// A file made by the C runtime's fopen, as a host's own file functions make
+// it, from a name in the ANSI code page.
+bool MakeFile(const std::string &name, const std::string &contents);
+bool MakeDirectory(const std::string &name);
+bool ReadContents(const std::string &name, std::string *contents);
+// Sets the read-only attribute.
+bool MakeReadOnly(const std::string &name);
+
+// The last-access and last-write times, in FILETIME's ticks, read with
+// GetFileTime on a handle of its own.
+bool ReadTimes(const std::string &name, std::uint64_t *access, std::uint64_t *write);
+
+// Another process's hold on a file, as an open handle of this one: one that
+// lets others write (FILE_SHARE_WRITE) or one that lets nobody else in.
+class FileHolder {
+ public:
+  FileHolder(const std::string &name, bool share_write);
+  ~FileHolder();
+  FileHolder(const FileHolder &) = delete;
+  FileHolder &operator=(const FileHolder &) = delete;
+  bool holds() const { return handle_ != nullptr; }
+
+ private:
+  void *handle_ = nullptr;
+};
+
+#endif  // ZYLUTIL_TESTS_WIN32_FILES_H

@@ -1,0 +1,85 @@
+# The tests of a Windows build: the unit tests of the layers that are the
+# same on every platform and of the Windows file layer, run under wine64
+# (the 64-bit build), and the DLL's export table and calling convention,
+# read from the DLL itself.  Included by package/windows_module.cmake.
+set(zyl_tests ${PROJECT_SOURCE_DIR}/tests)
+
+# GoogleTest from Debian's sources, built for Windows.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+# Wine keeps its Windows in a prefix directory: the one the environment
+# names (the test command gives each run its own), else one in the build tree,
+# never the user's ~/.wine.
+if(DEFINED ENV{WINEPREFIX} AND NOT "$ENV{WINEPREFIX}" STREQUAL "")
+  set(zyl_wine_prefix $ENV{WINEPREFIX})
+else()
+  set(zyl_wine_prefix ${PROJECT_BINARY_DIR}/wineprefix)
+endif()
+set(zyl_wine_env WINEPREFIX=${zyl_wine_prefix} WINEDEBUG=-all ZYL_WINE64=${ZYL_WINE64})
+
+include(GoogleTest)
+function(zyl_windows_unit_test name)
+  add_executable(${name} ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${ZYL_GENERATED_DIR})
+  target_link_libraries(${name} PRIVATE gtest_main)
+  target_link_options(${name} PRIVATE -static)
+  target_link_libraries(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:ssp>)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # Under Wine a program takes a second or more to start: each program is
+    # one test, its cases listed by GoogleTest in its output.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${zyl_wine_env};TZ=UTC0")
+  endif()
+endfunction()
+
+zyl_windows_unit_test(test_timestamp_args ${zyl_tests}/test_timestamp_args.cpp)
+target_link_libraries(test_timestamp_args PRIVATE zyl_core)
+zyl_windows_unit_test(test_set_file_timestamp ${zyl_tests}/test_set_file_timestamp.cpp
+                      ${zyl_tests}/recording_os2_file.cpp)
+target_link_libraries(test_set_file_timestamp PRIVATE zyl_core)
+# The recording host is found as a host's is, among the process's modules:
+# the test program exports it.
+zyl_windows_unit_test(test_package ${zyl_tests}/test_package.cpp ${zyl_tests}/recording_host.cpp
+                      ${zyl_tests}/recording_os2_file.cpp)
+target_link_libraries(test_package PRIVATE zyl_core)
+# The Windows file layer on real files, and over Win32 calls that a
+# stand-in records or refuses.
+zyl_windows_unit_test(test_os2_file_win32 ${zyl_tests}/test_os2_file_win32.cpp
+                      ${zyl_tests}/win32_files.cpp)
+target_link_libraries(test_os2_file_win32 PRIVATE zyl_core ${ZYL_FILE_LAYER})
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set_tests_properties(test_os2_file_win32 PROPERTIES ENVIRONMENT "${zyl_wine_env};TZ=Europe/Berlin")
+endif()
+zyl_windows_unit_test(test_os2_file_win32_calls ${zyl_tests}/test_os2_file_win32_calls.cpp
+                      ${zyl_tests}/recording_win32_calls.cpp)
+target_link_libraries(test_os2_file_win32_calls PRIVATE zyl_os2_file_objects zyl_civil_time_objects)
+
+# The DLL's exports (by name and OS/2 ordinal, nothing else), what it imports
+# (Windows's own DLLs only), and on 32-bit Windows the __stdcall return of
+# each entry point, which pops its five arguments.
+add_test(NAME windows_dll_exports_imports_and_convention
+  COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:zylutil> -DDEF=${ZYL_MODULE_DEF}
+          -DOBJDUMP=${CMAKE_OBJDUMP} -DPROCESSOR=${CMAKE_SYSTEM_PROCESSOR}
+          -P ${zyl_tests}/check_windows_dll.cmake)
+
+# The DLL under Regina for Windows (scripts/build-regina-windows.sh), in
+# Wine: the REXX suite, and a stamp read back from Linux.  The suite's check
+# of the POSIX zone rule (test_zone_removed.rexx) has no Windows form:
+# Windows stamps in its own zone.
+set(ZYL_REGINA_WINDOWS "" CACHE PATH "The directory of a regina.exe for Windows to test the DLL under")
+if(ZYL_REGINA_WINDOWS AND CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME rexx_scripts_under_regina_for_windows
+    COMMAND ${zyl_tests}/rexx/run_rexx_tests.sh windows=${ZYL_REGINA_WINDOWS} $<TARGET_FILE_DIR:zylutil>
+            ${zyl_tests}/rexx/test_stamp_files.rexx ${zyl_tests}/rexx/test_load_and_drop.rexx)
+  add_test(NAME windows_stamp_read_back_from_linux
+    COMMAND ${zyl_tests}/check_windows_stamp.sh ${ZYL_REGINA_WINDOWS} $<TARGET_FILE_DIR:zylutil>)
+  set_tests_properties(rexx_scripts_under_regina_for_windows windows_stamp_read_back_from_linux
+    PROPERTIES ENVIRONMENT "${zyl_wine_env}" TIMEOUT 300)
+elseif(CMAKE_CROSSCOMPILING_EMULATOR)
+  zyl_missing("Regina for Windows (ZYL_REGINA_WINDOWS)" "the REXX tests under Wine")
+endif()
