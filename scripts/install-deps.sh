@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those
 # that are missing; with --example, only what the example needs; with
-# --oorexx, only what building ooRexx from source needs.
-# Usage: install-deps.sh [--example | --oorexx]
+# --oorexx, only what building ooRexx from source needs; with --windows,
+# only what building the Windows DLLs needs.
+# Usage: install-deps.sh [--example | --oorexx | --windows]
 set -euo pipefail
 example=(cmake make g++ regina-rexx)
 oorexx=(cmake make g++ libncurses-dev)
+windows=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix)
 packages=(
   "${example[@]}" binutils strace tzdata
   procps e2fsprogs                          # ps, chattr and lsattr of the tree and interrupt checks
@@ -18,11 +20,13 @@ packages=(
   libncurses-dev                            # building ooRexx, the second host, from source
   lintian                                   # Debian's own check of the package
   git dpkg-dev mmdebstrap autopkgtest zstd  # the source package, its roots (kept compressed) and its testbed
+  "${windows[@]}" wine64                    # the Windows DLLs, and their tests under Wine
 )
 case ${1:-} in
   "") ;;
   --example) packages=("${example[@]}") ;;
   --oorexx) packages=("${oorexx[@]}") ;;
+  --windows) packages=("${windows[@]}") ;;
   -h | --help) sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "install-deps.sh: unknown option '$1' (install-deps.sh --help)" >&2; exit 2 ;;
 esac

@@ -3,7 +3,10 @@
 # its REXX tests under Debian's i386 regina; the builds for s390x (big-endian)
 # and arm64 by Debian's cross compilers, their unit tests and REXX tests
 # under qemu-user, with Debian's regina of each (all fetched once by
-# foreign-host.sh); the whole suite under AddressSanitizer and
+# foreign-host.sh); the Windows DLLs for 64-bit and 32-bit Windows by
+# mingw-w64, the 64-bit one's tests under Wine with Regina for Windows
+# (scripts/build-regina-windows.sh), and the zip a Windows user gets; the
+# whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer; both fuzz targets for a bounded time
 # (ZYL_FUZZ_SECONDS each, default 60); and last the whole suite on the plain
 # build, in build-test/, installed with cmake --install and undone when run
@@ -27,12 +30,12 @@
 # the skipped tests, and "Total: N passed, N failed, N skipped" over every
 # stage's CTest.  Fails when any stage failed.
 # Usage: test.sh [--stage NAME [--tests REGEX]] [--help]
-#   --stage runs that stage alone: 32-bit, s390x, arm64, sanitizers,
-#   fuzzing, plain or debian; --tests runs only its CTest tests matching
+#   --stage runs that stage alone: 32-bit, s390x, arm64, windows,
+#   sanitizers, fuzzing, plain or debian; --tests runs only its CTest tests matching
 #   REGEX (not for debian).
 set -uo pipefail
 usage() { sed -n '2,/^set -uo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; }
-stages="32-bit s390x arm64 sanitizers fuzzing plain debian"
+stages="32-bit s390x arm64 windows sanitizers fuzzing plain debian"
 only=""
 tests=()
 while [ $# -gt 0 ]; do
@@ -82,9 +85,12 @@ finish() {
     umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null
   done
   oorexx_daemon_stop "$ZYL_RXAPI_BASE"
+  # Wine's server for the run's own Wine prefix, which outlives the programs.
+  [ ! -d "$scratch/wine" ] || WINEPREFIX=$scratch/wine "$wineserver" -k 2>/dev/null
   chattr -R -i "$scratch" 2>/dev/null
   rm -rf "$scratch" "$ZYL_RXAPI_BASE"
 }
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap finish EXIT
 # The script's own output, for the word on an interruption, which may come
 # while a stage's output goes to its log.
@@ -286,6 +292,36 @@ for arch in "${emulated[@]}"; do
     skipped_names+=("$arch under qemu: the whole stage (${cross_why[$arch]})")
   fi
 done
+# The same sources as the Windows DLL, for 64-bit and 32-bit Windows; the
+# 64-bit one tested under Wine with Regina for Windows, built once per
+# machine from the same tarball as the newer regina, in a Wine prefix of
+# this run's own; and the zip a Windows user gets.
+if wanted windows; then
+  regina_tarball=${ZYL_REGINA_TARBALL:-$(ls "$root"/../shared/hosts/regina-*-src.tar.gz 2>/dev/null | head -n 1)}
+  regina_windows=()
+  if [ -n "$regina_tarball" ] &&
+     at_once bash "$root/scripts/build-regina-windows.sh" "$regina_tarball" >"$scratch/regina-windows"; then
+    regina_windows=(-DZYL_REGINA_WINDOWS="$(cat "$scratch/regina-windows")")
+  fi
+  export WINEPREFIX=$scratch/wine WINEDEBUG=-all
+  # No Mono or Gecko to offer: the tests need neither.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # The prefix is made once, before the tests start programs in it at once.
+  at_once /usr/lib/wine/wine64 wineboot -i >"$scratch/wineboot.log" 2>&1 || cat "$scratch/wineboot.log"
+  suite "Windows under Wine" "$root/build-windows" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x86_64.cmake" "${regina_windows[@]}"
+  suite "Windows, 32-bit DLL" "$root/build-windows32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-i686.cmake"
+  zip_status=0
+  at_once bash "$root/scripts/windows-zip.sh" "$root/build-windows" "$root/build-windows32" \
+    >"$scratch/windows-zip" || zip_status=$?
+  if [ "$zip_status" -eq 0 ]; then
+    echo "=== the Windows zip: $(cat "$scratch/windows-zip")"
+    cmake -E tar tf "$(cat "$scratch/windows-zip")"
+  fi
+  record "the Windows zip" "$zip_status"
+  "$wineserver" -k 2>/dev/null
+  unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+fi
 ! wanted sanitizers || suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
 
 if wanted fuzzing; then
@@ -336,7 +372,7 @@ if [ -z "$only" ]; then
 
   # Last, every stage that ran with its hosts again, interrupted while it
   # runs; their builds are there now, so each is reached in seconds.
-  interruptible=(sanitizers fuzzing plain)
+  interruptible=(windows sanitizers fuzzing plain)
   [ "$(id -u)" -ne 0 ] || interruptible+=(debian)
   [ -z "$regina32" ] || interruptible+=(32-bit)
   for arch in "${emulated[@]}"; do

@@ -36,6 +36,7 @@ moments=(
   "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local;HUP"
   "plain;ntfs_creation_time;an NTFS volume is mounted in the scratch;mounted;INT"
   "debian;-;the package builds in its root;package-build;INT"
+  "windows;rexx_scripts_under_regina_for_windows;Wine runs regina.exe;wine;INT"
 )
 [ $# -gt 0 ] || { echo "check_interrupts.sh: no stage given (check_interrupts.sh --help)" >&2; exit 2; }
 for stage in "$@"; do
@@ -87,6 +88,7 @@ happening() {  # happening WHAT TMP
     rexx) runs '^(run_rexx_tests\.sh|check_example\.sh|check_readme\.sh|check_stamp_tree\.sh|regina|rexx)$' ;;
     fuzzer) runs '^fuzz_(stamp|decode)$' ;;
     package-build) runs '^(make|cmake|ctest)$' ;;
+    wine) runs '(^wine64(-preloader)?$|^wineserver$|regina\.exe$)' ;;
     daemon) runs '^rxapi$' ;;
     immutable)
       local file

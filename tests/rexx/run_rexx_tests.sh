@@ -48,11 +48,17 @@ finish() {
 trap finish EXIT
 trap 'echo "run_rexx_tests.sh: interrupted" >&2; exit 130' HUP INT TERM
 
-if [ "$module_dir" = installed ]; then
+if [ "$windows" = yes ]; then
+  # Windows finds a DLL on PATH, which WINEPATH adds to.
+  [ "$module_dir" != installed ] || { echo "a Windows host has no installed module here" >&2; exit 2; }
+  WINEPATH=$(windows_path "$module_dir")
+  export WINEPATH WINEDEBUG=-all
+elif [ "$module_dir" = installed ]; then
   unset LD_LIBRARY_PATH
 else
   export LD_LIBRARY_PATH="$module_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
+# Wine takes it for the zone of Windows too.
 export TZ=UTC0
 
 passed=0
@@ -75,7 +81,13 @@ for script in "${scripts[@]}"; do
     [ -z "$requires" ] || printf "::requires '%s' LIBRARY\n" "$requires"
   } > "$runnable"
   status=0
-  output=$("${interpreter[@]}" "$runnable" "$files" </dev/null 2>&1) || status=$?
+  if [ "$windows" = yes ]; then
+    output=$("${interpreter[@]}" "$(windows_path "$runnable")" "$(windows_path "$files")" </dev/null 2>&1) ||
+      status=$?
+    output=${output//$'\r'/}
+  else
+    output=$("${interpreter[@]}" "$runnable" "$files" </dev/null 2>&1) || status=$?
+  fi
   rm -f "$runnable"
   oorexx_daemon_end
   printf '%s\n' "$output" | sed "s|^|$name: |"
