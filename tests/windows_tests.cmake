@@ -22,6 +22,10 @@ else()
 endif()
 set(zyl_wine_env WINEPREFIX=${zyl_wine_prefix} WINEDEBUG=-all ZYL_WINE64=${ZYL_WINE64})
 
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)
+  zyl_missing("wine64" "the tests under Wine")
+endif()
+
 include(GoogleTest)
 function(zyl_windows_unit_test name)
   add_executable(${name} ${ARGN})
