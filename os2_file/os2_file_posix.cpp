@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "civil_time/local_time.h"
+#include "os2_file/call_checks.h"
 #include "os2_file/errors.h"
 #include "os2_file/file_status.h"
 #include "os2_file/local_pairs.h"
@@ -130,9 +131,8 @@ APIRET SetRecord(int fd, void *info) {
 // before `operation` does the work.
 APIRET WithRecordCall(HFILE handle, ULONG level, void *record, ULONG length,
                       APIRET (*operation)(int fd, void *record)) {
-  if (level != FIL_STANDARD) return ERROR_INVALID_LEVEL;
-  if (record == nullptr) return ERROR_INVALID_PARAMETER;
-  if (length < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
+  const APIRET checked = CheckRecordCall(level, record, length);
+  if (checked != NO_ERROR) return checked;
   int fd;
   if (!DescriptorOf(handle, &fd)) return ERROR_INVALID_HANDLE;
   return operation(fd, record);
@@ -145,16 +145,10 @@ extern "C" {
 APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulAction,
                             ULONG /*cbFile*/, ULONG /*ulAttribute*/, ULONG fsOpenFlags,
                             ULONG fsOpenMode, EAOP2 *peaop2) {
-  if (pszFileName == nullptr || phf == nullptr || pulAction == nullptr) {
-    return ERROR_INVALID_PARAMETER;
-  }
-  // Only what stamping needs is provided: an existing file, read and write
-  // access, no share restriction (POSIX has none), no extended attributes.
-  // Size and attribute matter only to a file being created, so they are moot.
-  if (fsOpenFlags != (OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS) ||
-      fsOpenMode != (OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE) || peaop2 != nullptr) {
-    return ERROR_INVALID_PARAMETER;
-  }
+  // POSIX has no share restriction to honour.
+  const APIRET checked =
+      CheckStampOpen(pszFileName, phf, pulAction, fsOpenFlags, fsOpenMode, peaop2);
+  if (checked != NO_ERROR) return checked;
   const int fd = os2_posix::OpenExisting(pszFileName);
   if (fd < 0) return ErrorFromErrno(errno, ERROR_OPEN_FAILED);
   *phf = static_cast<HFILE>(fd);

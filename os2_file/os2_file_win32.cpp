@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "civil_time/local_time.h"
+#include "os2_file/call_checks.h"
 #include "os2_file/os2_file.h"
 #include "os2_file/packed_civil.h"
 #include "os2_file/win32_calls.h"
@@ -106,7 +107,8 @@ std::int64_t SecondsOf(const win32::FileTime &time) {
 win32::FileTime FileTimeOf(std::time_t seconds) {
   const std::uint64_t ticks =
       static_cast<std::uint64_t>(seconds + kSecondsFrom1601To1970) * kTicksPerSecond;
-  return win32::FileTime{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+  return win32::FileTime{static_cast<std::uint32_t>(ticks),
+                         static_cast<std::uint32_t>(ticks >> 32)};
 }
 
 // A moment in the packed words of the local zone; zero words for one they
@@ -184,10 +186,8 @@ APIRET SetRecord(win32::Handle file, void *info) {
 
 APIRET WithRecordCall(HFILE handle, ULONG level, void *record, ULONG length,
                       APIRET (*operation)(win32::Handle file, void *record)) {
-  if (level != FIL_STANDARD) return ERROR_INVALID_LEVEL;
-  if (record == nullptr) return ERROR_INVALID_PARAMETER;
-  if (length < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
-  return operation(HandleOf(handle), record);
+  const APIRET checked = CheckRecordCall(level, record, length);
+  return checked != NO_ERROR ? checked : operation(HandleOf(handle), record);
 }
 
 }  // namespace
@@ -197,16 +197,11 @@ extern "C" {
 APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulAction,
                             ULONG /*cbFile*/, ULONG /*ulAttribute*/, ULONG fsOpenFlags,
                             ULONG fsOpenMode, EAOP2 *peaop2) {
-  if (pszFileName == nullptr || phf == nullptr || pulAction == nullptr) {
-    return ERROR_INVALID_PARAMETER;
-  }
-  // What stamping needs, as on POSIX: an existing file, no share
-  // restriction, no extended attributes.  The file is opened for its
-  // attributes alone: a stamp reads and writes no data.
-  if (fsOpenFlags != (OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS) ||
-      fsOpenMode != (OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE) || peaop2 != nullptr) {
-    return ERROR_INVALID_PARAMETER;
-  }
+  // The file is opened for its attributes alone: a stamp reads and writes
+  // no data, and no share mode another program holds withholds them.
+  const APIRET checked =
+      CheckStampOpen(pszFileName, phf, pulAction, fsOpenFlags, fsOpenMode, peaop2);
+  if (checked != NO_ERROR) return checked;
   wchar_t path[kLongestPath];
   const APIRET named = LongPathOf(pszFileName, path);
   if (named != NO_ERROR) return named;

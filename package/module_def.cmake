@@ -1,10 +1,9 @@
-# Reads the names in the EXPORTS section of an OS/2 module definition file.
-# Shared by the build, which makes the Linux export list from them, and by the
-# check of the built module.
-function(zyl_read_module_def_exports def_file out_var)
+# Reads the entries of the EXPORTS section of an OS/2 module definition
+# file, each as NAME@ORDINAL.
+function(zyl_read_module_def_entries def_file out_var)
   file(STRINGS ${def_file} lines)
   set(in_exports FALSE)
-  set(names "")
+  set(entries "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^[ \t]*;")
       continue()
@@ -12,14 +11,22 @@ function(zyl_read_module_def_exports def_file out_var)
       set(in_exports TRUE)
     elseif(line MATCHES "^[A-Z]")
       set(in_exports FALSE)
-    elseif(in_exports AND line MATCHES "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+@[0-9]+")
-      list(APPEND names ${CMAKE_MATCH_1})
+    elseif(in_exports AND line MATCHES "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+@([0-9]+)")
+      list(APPEND entries "${CMAKE_MATCH_1}@${CMAKE_MATCH_2}")
     endif()
   endforeach()
-  if(NOT names)
+  if(NOT entries)
     message(FATAL_ERROR "no exports found in ${def_file}")
   endif()
-  set(${out_var} ${names} PARENT_SCOPE)
+  set(${out_var} ${entries} PARENT_SCOPE)
+endfunction()
+
+# The names alone.  Shared by the build, which makes the Linux export list
+# from them, and by the check of the built module.
+function(zyl_read_module_def_exports def_file out_var)
+  zyl_read_module_def_entries(${def_file} entries)
+  list(TRANSFORM entries REPLACE "@.*" "")
+  set(${out_var} ${entries} PARENT_SCOPE)
 endfunction()
 
 # What the Linux module exports: the module definition's entry points, and
@@ -34,19 +41,11 @@ endfunction()
 # takes neither OS/2's INITINSTANCE and TERMINSTANCE nor its DATA line.
 # Each entry keeps its OS/2 ordinal; ooRexx's package entry takes the next.
 function(zyl_write_pe_module_def def_file out_file)
-  file(STRINGS ${def_file} lines)
-  set(in_exports FALSE)
+  zyl_read_module_def_entries(${def_file} entries)
   set(text "LIBRARY ZYLUTIL.DLL\nEXPORTS\n")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^[ \t]*;")
-      continue()
-    elseif(line MATCHES "^EXPORTS")
-      set(in_exports TRUE)
-    elseif(line MATCHES "^[A-Z]")
-      set(in_exports FALSE)
-    elseif(in_exports AND line MATCHES "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+(@[0-9]+)")
-      string(APPEND text "    ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}\n")
-    endif()
+  foreach(entry IN LISTS entries)
+    string(REPLACE "@" " @" entry "${entry}")
+    string(APPEND text "    ${entry}\n")
   endforeach()
   string(APPEND text "    RexxGetPackage\n")
   file(CONFIGURE OUTPUT ${out_file} CONTENT "${text}")

@@ -13,12 +13,8 @@ if(NOT status EQUAL 0)
 endif()
 
 # The module definition's entries and their ordinals.
-file(STRINGS ${DEF} def_lines REGEX "^[ \t]+[A-Z][A-Z0-9_]*[ \t]+@[0-9]+")
-set(wanted "")
-foreach(line IN LISTS def_lines)
-  string(REGEX MATCH "([A-Z][A-Z0-9_]*)[ \t]+@([0-9]+)" _ "${line}")
-  list(APPEND wanted "${CMAKE_MATCH_1}@${CMAKE_MATCH_2}")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../package/module_def.cmake)
+zyl_read_module_def_entries(${DEF} wanted)
 
 # The exports: "[Ordinal/Name Pointer] Table" lists "[index] NAME", the
 # ordinal being the index plus the ordinal base.

@@ -67,7 +67,9 @@ bool MakeFile(const std::string &name, const std::string &contents) {
   return std::fclose(file) == 0 && written;
 }
 
-bool MakeDirectory(const std::string &name) { return CreateDirectoryW(Wide(name).c_str(), nullptr); }
+bool MakeDirectory(const std::string &name) {
+  return CreateDirectoryW(Wide(name).c_str(), nullptr);
+}
 
 bool ReadContents(const std::string &name, std::string *contents) {
   std::FILE *file = std::fopen(name.c_str(), "rb");
