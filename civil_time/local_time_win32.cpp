@@ -31,8 +31,9 @@ bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
   const FILETIME utc_time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   SYSTEMTIME utc, local;
   if (!FileTimeToSystemTime(&utc_time, &utc)) return false;
-  // The rules of the year the moment falls in, by UTC: a zone's rules change
-  // at most once a year, never at its turn.
+  // The rules of the year the moment falls in by UTC, which is the local
+  // year but for the hours at its turn; only a zone whose rules changed at
+  // a new year could read those hours by the other year's.
   TIME_ZONE_INFORMATION zone;
   if (!GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone)) return false;
   if (!SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) return false;
