@@ -164,8 +164,11 @@ for line in "${moments[@]}"; do
     mkdir -p "$tmp"
     mark=$RANDOM$RANDOM$RANDOM
     # No input: a job in the background that read a terminal would be stopped.
-    ZYL_INTERRUPT_MARK=$mark TMPDIR=$tmp bash "$root/scripts/test.sh" "${options[@]}" \
-      </dev/null >"$log" 2>&1 &
+    # The signals at their defaults, so that each reaches the run as a
+    # terminal's would even where this check was started with them ignored
+    # (under nohup, say), which the run would inherit.
+    ZYL_INTERRUPT_MARK=$mark TMPDIR=$tmp env --default-signal=HUP,INT,TERM \
+      bash "$root/scripts/test.sh" "${options[@]}" </dev/null >"$log" 2>&1 &
     run_pid=$!
     # A guard against a run that never gets there, not a measure of speed.
     deadline=$((SECONDS + 600))
