@@ -45,10 +45,12 @@ extern "C" {
 // the argument count and keeps each string's length as a 32-bit ULONG (in
 // a 64-bit slot, the upper half padding), ooRexx as a 64-bit size_t.  The
 // lower 32 bits are the value for both, little-endian as Windows is, so the
-// count and the lengths are read as 32 bits, and a length is written as 32
+// count and the lengths are read as 32 bits, and a length is written as 64
 // bits with the upper half zero: padding to Regina, the rest of the number
 // to ooRexx.  (A string of 4 GiB or more, which only ooRexx could pass, is
-// read as its length modulo 2**32, and then fails the NUL check below.)
+// read as its length modulo 2**32, which the NUL check below refuses unless
+// that place holds a NUL.)  The answer, a 32-bit value, comes back in a
+// register whose upper half x86-64 clears, so ooRexx's size_t reads it too.
 typedef unsigned long RexxULong;
 
 #if defined(_WIN64)
