@@ -128,6 +128,11 @@ unpack() {
   mkdir -p "$2" && tar -xf "$1" -C "$2" && mkdir -p "$2/build" && chown nobody:nogroup "$2/build"
 }
 
+# The start of a shell given the root DIR as $0, in a mount namespace of its
+# own: its terminals, which a build and a testbed both need.
+with_terminals='mount -t devpts -o newinstance,ptmxmode=0666 devpts "$0/dev/pts" &&
+  mount --bind "$0/dev/pts/ptmx" "$0/dev/ptmx"'
+
 # in_root DIR root|nobody COMMAND...: COMMAND in the root DIR, with no
 # network, its own /proc and terminals, an environment of its own (but the
 # interrupts check's mark, by which it finds what is left), and as nobody
@@ -136,9 +141,8 @@ in_root() {
   local dir=$1 who=()
   [ "$2" = nobody ] && who=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   shift 2
-  unshare --net --mount --pid --fork --mount-proc="$dir/proc" sh -c '
-    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$0/dev/pts" &&
-    mount --bind "$0/dev/pts/ptmx" "$0/dev/ptmx" && exec chroot "$0" "$@"' "$dir" \
+  unshare --net --mount --pid --fork --mount-proc="$dir/proc" \
+    sh -c "$with_terminals"' && exec chroot "$0" "$@"' "$dir" \
     "${who[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent LC_ALL=C.UTF-8 \
     ${ZYL_INTERRUPT_MARK:+ZYL_INTERRUPT_MARK=$ZYL_INTERRUPT_MARK} "$@"
 }
@@ -220,9 +224,8 @@ testbed() {
   # under the TMPDIR it was given, the scratch's own: that path is made there.
   unpack "$native_tar" "$dir" && cp /etc/resolv.conf "$dir/etc/resolv.conf" &&
     mkdir -p "$dir${TMPDIR:-/tmp}" || return 16
-  unshare --mount --pid --fork --mount-proc="$dir/proc" sh -c '
-    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$0/dev/pts" &&
-    mount --bind "$0/dev/pts/ptmx" "$0/dev/ptmx" && exec "$@"' "$dir" \
+  unshare --mount --pid --fork --mount-proc="$dir/proc" \
+    sh -c "$with_terminals"' && exec "$@"' "$dir" \
     autopkgtest --output-dir "$scratch/autopkgtest-$name" --no-built-binaries \
       --setup-commands='apt-get update -q && apt-get install -y -q --no-remove apt-utils' \
       "$@" "$src/zylutil-$version" \

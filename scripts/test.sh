@@ -90,6 +90,8 @@ finish() {
   chattr -R -i "$scratch" 2>/dev/null
   rm -rf "$scratch" "$ZYL_RXAPI_BASE"
 }
+# Debian's wine64 keeps its programs out of PATH.
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap finish EXIT
 # The script's own output, for the word on an interruption, which may come
@@ -198,11 +200,12 @@ if [ -z "${ZYL_OOREXX:-}" ] && { wanted plain || wanted sanitizers; }; then
   fi
 fi
 
-# Regina's newer release, built once per machine from its source tarball
-# beside the project (ZYL_REGINA_TARBALL, else ../shared/hosts/regina-*): the
-# REXX tests of the plain and sanitizer stages run under it as well.
+# Regina's source tarball beside the project (ZYL_REGINA_TARBALL, else
+# ../shared/hosts/regina-*), for its newer release, built once per machine:
+# the REXX tests of the plain and sanitizer stages run under it as well; and
+# for Regina for Windows (the Windows stage).
+regina_tarball=${ZYL_REGINA_TARBALL:-$(ls "$root"/../shared/hosts/regina-*-src.tar.gz 2>/dev/null | head -n 1)}
 if [ -z "${ZYL_REGINA_NEWER:-}" ] && { wanted plain || wanted sanitizers; }; then
-  regina_tarball=${ZYL_REGINA_TARBALL:-$(ls "$root"/../shared/hosts/regina-*-src.tar.gz 2>/dev/null | head -n 1)}
   if [ -n "$regina_tarball" ]; then
     at_once bash "$root/scripts/build-regina.sh" "$regina_tarball" >"$scratch/regina-newer" || exit 1
     ZYL_REGINA_NEWER=$(cat "$scratch/regina-newer")
@@ -297,7 +300,6 @@ done
 # machine from the same tarball as the newer regina, in a Wine prefix of
 # this run's own; and the zip a Windows user gets.
 if wanted windows; then
-  regina_tarball=${ZYL_REGINA_TARBALL:-$(ls "$root"/../shared/hosts/regina-*-src.tar.gz 2>/dev/null | head -n 1)}
   regina_windows=()
   if [ -n "$regina_tarball" ] &&
      at_once bash "$root/scripts/build-regina-windows.sh" "$regina_tarball" >"$scratch/regina-windows"; then
@@ -307,7 +309,7 @@ if wanted windows; then
   # No Mono or Gecko to offer: the tests need neither.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # The prefix is made once, before the tests start programs in it at once.
-  at_once /usr/lib/wine/wine64 wineboot -i >"$scratch/wineboot.log" 2>&1 || cat "$scratch/wineboot.log"
+  at_once "$wine64" wineboot -i >"$scratch/wineboot.log" 2>&1 || cat "$scratch/wineboot.log"
   suite "Windows under Wine" "$root/build-windows" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x86_64.cmake" "${regina_windows[@]}"
   suite "Windows, 32-bit DLL" "$root/build-windows32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-i686.cmake"
