@@ -116,8 +116,18 @@ TEST_F(Win32Files, APathLongerThanTheOldLimitIsStamped) {
   ExpectTimes("\\\\?\\" + name, kJune15);
 }
 
-// The read-only attribute guards a file's data, not its times.
+// The read-only attribute guards a file's data, not its times.  Under Wine
+// run by a user who is not root, the attribute is mode 0444, which keeps any
+// program from setting the times: the case is Windows's, and is skipped
+// there, as a direct SetFileTime shows.
 TEST_F(Win32Files, AReadOnlyFileIsStamped) {
+  const std::string probe = dir_ + "read-only-probe.txt";
+  ASSERT_TRUE(MakeFile(probe, "x"));
+  ASSERT_TRUE(MakeReadOnly(probe));
+  if (UnderWine() && !ReadOnlyTimesSettable(probe)) {
+    GTEST_SKIP() << "Wine, run by a user who is not root, lets no program set a read-only "
+                    "file's times";
+  }
   const std::string name = dir_ + "read-only.txt";
   ASSERT_TRUE(MakeFile(name, "x"));
   ASSERT_TRUE(MakeReadOnly(name));

@@ -86,6 +86,22 @@ bool MakeReadOnly(const std::string &name) {
   return SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool ReadOnlyTimesSettable(const std::string &name) {
+  const HANDLE file = CreateFileW(Wide(name).c_str(), FILE_WRITE_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FILETIME time{0x12345678, 0x01C00000};
+  const bool set = SetFileTime(file, nullptr, nullptr, &time);
+  CloseHandle(file);
+  return set;
+}
+
 bool ReadTimes(const std::string &name, std::uint64_t *access, std::uint64_t *write) {
   const HANDLE file = CreateFileW(Wide(name).c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

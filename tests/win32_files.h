@@ -21,6 +21,14 @@ bool ReadContents(const std::string &name, std::string *contents);
 // Sets the read-only attribute.
 bool MakeReadOnly(const std::string &name);
 
+// Whether this runs under Wine rather than Windows (ntdll names Wine's
+// version).
+bool UnderWine();
+// Whether a program can set the times of NAME, a read-only file, with a
+// handle for its attributes: Windows lets it; Wine, run by a user who is not
+// root, maps the attribute to mode 0444 and refuses.
+bool ReadOnlyTimesSettable(const std::string &name);
+
 // The last-access and last-write times, in FILETIME's ticks, read with
 // GetFileTime on a handle of its own.
 bool ReadTimes(const std::string &name, std::uint64_t *access, std::uint64_t *write);
