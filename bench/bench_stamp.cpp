@@ -188,10 +188,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return ok;
   }
 
+  // A run that gave up: Google Benchmark 1.8 replaced the flag (1.7's, on
+  // Debian 12) by a kind of skip (1.9's, on Debian 13); whichever this one has.
+  template <typename R>
+  static auto GaveUp(const R &run, int) -> decltype(static_cast<bool>(run.skipped)) {
+    return static_cast<bool>(run.skipped);
+  }
+  template <typename R>
+  static bool GaveUp(const R &run, long) {
+    return run.error_occurred;
+  }
+
   void ReportRuns(const std::vector<Run> &runs) override {
     // With repetitions, the median stands for the run; without, the one run.
     for (const Run &run : runs) {
-      if (run.error_occurred) continue;
+      if (GaveUp(run, 0)) continue;
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (!single && !median) continue;

@@ -22,6 +22,8 @@ command -v "$cc" >/dev/null ||
   { echo "build-regina-windows.sh: $cc is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 # shellcheck source=cache.sh
 . "$here/cache.sh"
+# shellcheck source=old-c.sh
+. "$here/old-c.sh"
 sum=$(sha256sum "$tarball" | cut -c1-16)
 prefix="$zyl_cache/regina-windows-$sum"
 if zyl_cache_ready "$prefix" "$prefix/regina.exe"; then
@@ -40,7 +42,8 @@ src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 flags=(-O2 -w -funsigned-char -mthreads -I"$src" -I"$src/contrib"
        "-DREGINA_VERSION_DATE=\"${VER_DATE//\"/}\"" "-DREGINA_VERSION_MAJOR=\"$VER_MAJOR\""
        "-DREGINA_VERSION_MINOR=\"$VER_MINOR\"" "-DREGINA_VERSION_RELEASE=\"$VER_RELEASE\""
-       '-DREGINA_VERSION_SUPP=""' -DREGINA_BITS=64 '-Dmin(a,b)=(((a)<(b))?(a):(b))')
+       '-DREGINA_VERSION_SUPP=""' -DREGINA_BITS=64 '-Dmin(a,b)=(((a)<(b))?(a):(b))'
+       "${zyl_old_c_flags[@]}")
 # The interpreter's sources as its DLL has them (the makefile's TSFILES,
 # without the generic call interface).
 sources=(funcs builtin error variable extstack rexxbif interprt debug dbgfuncs memory parsing

@@ -16,6 +16,8 @@ tarball=${1-}
 [ -f "$tarball" ] || { echo "build-regina.sh: no tarball at '$tarball'" >&2; exit 2; }
 # shellcheck source=cache.sh
 . "$here/cache.sh"
+# shellcheck source=old-c.sh
+. "$here/old-c.sh"
 sum=$(sha256sum "$tarball" | cut -c1-16)
 prefix="$zyl_cache/regina-$sum"
 if zyl_cache_ready "$prefix" "$prefix/bin/regina"; then
@@ -31,7 +33,7 @@ echo "Building Regina from $tarball into $prefix (half a minute, once per machin
 tar -xzf "$tarball" -C "$work"
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 log="$work/build.log"
-if ! (cd "$source_dir" && ./configure && make) >"$log" 2>&1; then
+if ! (cd "$source_dir" && ./configure CFLAGS="-g -O2 ${zyl_old_c_flags[*]}" && make) >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "build-regina.sh: the Regina build failed" >&2
   exit 1

@@ -7,7 +7,8 @@
 # removing what the other is making.  Remove the cache directory to get its
 # space back: the next run makes what it needs again.
 # Usage: . scripts/cache.sh   (then zyl_cache_ready DIR FILE, zyl_cache_begin
-#        DIR, zyl_cache_publish DIR, zyl_cache_lock DIR; $zyl_cache is the cache)
+#        DIR, zyl_cache_publish DIR, zyl_cache_lock DIR, zyl_cache_unlock;
+#        $zyl_cache is the cache)
 [ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/usage.sh"; zyl_sourced "$0" "${1-}"; }
 zyl_cache=${ZYL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zylutil}
 
@@ -20,6 +21,14 @@ zyl_cache_lock() {
   flock -w 1800 "$zyl_cache_lock_fd" && return 0
   echo "$(basename "$0"): $1 is being made by another run for half an hour now; gave up" >&2
   return 1
+}
+
+# zyl_cache_unlock: lets go of the lock zyl_cache_lock took, if any, once
+# what it guarded is whole (a lock held on into a later shared lock of the
+# same file would wait for itself).
+zyl_cache_unlock() {
+  [ -z "${zyl_cache_lock_fd:-}" ] || exec {zyl_cache_lock_fd}>&-
+  zyl_cache_lock_fd=""
 }
 
 # zyl_cache_ready DIR FILE: DIR is whole, with FILE in it.  When it is not,

@@ -55,13 +55,19 @@ if [ "$want" = compiler ]; then
   [ -n "$qemu" ] || unavailable "this machine's own g++ builds for $arch (-m32)"
   root="$zyl_cache/gcc-$arch"
   command="$root/bin/$triplet-g++"
-  packages=("g++-12-$triplet" "gcc-12-$triplet" "cpp-12-$triplet" "gcc-12-$triplet-base"
-            "binutils-$triplet" "libstdc++-12-dev-$arch-cross" "libgcc-12-dev-$arch-cross"
+  # The release's cross compiler is of its own g++'s major version (12 on
+  # Debian 12, 14 on Debian 13), which the machine's g++ tells.
+  gcc=$(g++ -dumpversion 2>/dev/null | cut -d. -f1)
+  [ -n "$gcc" ] || unavailable "no g++ on this machine to tell the release's compiler version"
+  packages=("g++-$gcc-$triplet" "gcc-$gcc-$triplet" "cpp-$gcc-$triplet" "gcc-$gcc-$triplet-base"
+            "binutils-$triplet" "libstdc++-$gcc-dev-$arch-cross" "libgcc-$gcc-dev-$arch-cross"
             "libc6-dev-$arch-cross" "libc6-$arch-cross" "linux-libc-dev-$arch-cross"
             "libgcc-s1-$arch-cross" "libstdc++6-$arch-cross" "libatomic1-$arch-cross")
 else
   root="$zyl_cache/host-$arch"
   command="$root/bin/regina"
+  # And the libraries that these two depend on (read from the package lists
+  # below: Debian 13's libregina3 needs libcrypt1, Debian 12's does not).
   packages=("regina-rexx:$arch" "libregina3:$arch" "libtinfo6:$arch")
   if [ -n "$qemu" ]; then
     packages+=("libc6:$arch")
@@ -102,6 +108,20 @@ APT
     apt-cache show "${packages[@]}" >/dev/null 2>&1 ||
       unavailable "the package lists hold no ${packages[*]}"
   fi
+  if [ "$want" = host ]; then
+    # One level of Depends is enough: the C library's own needs are the
+    # machine's (i386) or come with libc6 itself.
+    while read -r depend; do
+      case $depend in
+        libregina3 | regina-rexx) ;;
+        libc6) [ -z "$qemu" ] || packages+=("libc6:$arch") ;;
+        *) packages+=("$depend:$arch") ;;
+      esac
+    done < <(apt-cache show --no-all-versions "regina-rexx:$arch" "libregina3:$arch" |
+             sed -n 's/^\(Pre-\)\{0,1\}Depends: //p' | tr ',' '\n' |
+             sed 's/|.*//; s/(.*//; s/:any//; s/[[:space:]]//g' | sort -u)
+    mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
+  fi
   # apt's download user may not write the scratch directory; the files are
   # checked against the signed lists either way.
   (cd "$work" && apt-get download -q "${packages[@]}") >>"$log" 2>&1 ||
@@ -130,7 +150,7 @@ if [ "$want" = compiler ]; then
   [ -n "$libs" ] || unavailable "the packages hold no libopcodes"
   for tool in g++ gcc ar ranlib nm objcopy objdump readelf strip; do
     real=""
-    for found in "$root.partial/usr/bin/$triplet-$tool"{,-12}; do
+    for found in "$root.partial/usr/bin/$triplet-$tool"{,-"$gcc"}; do
       [ -e "$found" ] && real=$found
     done
     [ -n "$real" ] || unavailable "the packages hold no $triplet-$tool"
@@ -151,6 +171,26 @@ EOF
 fi
 
 if [ -n "$qemu" ]; then
+  # qemu-user finds the program loader at the path regina's program header
+  # names, under the root; a release with merged /usr (Debian 13's arm64
+  # libc6) ships it only below usr/, where the machine's /lib link would
+  # point, and an unpacked tree has no such link.
+  interp=$(readelf -l "$root.partial/usr/bin/regina" | sed -n 's/.*program interpreter: \(.*\)]$/\1/p')
+  [ -n "$interp" ] || unavailable "regina's program header names no program loader"
+  if [ ! -e "$root.partial$interp" ]; then
+    loader=$root.partial/usr$interp
+    # Its links are followed inside the tree, never on this machine.
+    while [ -L "$loader" ]; do
+      target=$(readlink "$loader")
+      case $target in
+        /*) loader=$root.partial$target ;;
+        *) loader=$(dirname "$loader")/$target ;;
+      esac
+    done
+    [ -f "$loader" ] || unavailable "the packages hold no $interp, which regina's program header names"
+    mkdir -p "$(dirname "$root.partial$interp")"
+    cp "$loader" "$root.partial$interp"
+  fi
   run="exec env -u LD_LIBRARY_PATH $qemu -L \"\$root\" -E LD_LIBRARY_PATH=\"\$own\${LD_LIBRARY_PATH:+:\$LD_LIBRARY_PATH}\" \"\$root/usr/bin/regina\" \"\$@\""
   how="under $qemu, with the $arch C library beside it"
 else

@@ -16,19 +16,21 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../package/module_def.cmake)
 zyl_read_module_def_entries(${DEF} wanted)
 
-# The exports: "[Ordinal/Name Pointer] Table" lists "[index] NAME", the
-# ordinal being the index plus the ordinal base.
+# The exports: "[Ordinal/Name Pointer] Table" lists "[index] NAME" (binutils
+# 2.40, Debian 12) or "[index] +base[ordinal] hint NAME" (2.44, Debian 13),
+# the ordinal being the index plus the ordinal base either way.
 string(REGEX MATCH "Ordinal Base[ \t]+([0-9]+)" _ "${headers}")
 set(base ${CMAKE_MATCH_1})
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" table "${headers}")
-string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z_][A-Za-z0-9_@]*" entries "${table}")
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n([^\n]+\n)+" table "${headers}")
+set(entry_form "\\[ *([0-9]+)\\]( \\+base\\[ *[0-9]+\\] +[0-9a-fA-F]+)? ([A-Za-z_][A-Za-z0-9_@]*)")
+string(REGEX MATCHALL "${entry_form}" entries "${table}")
 set(exported "")
 set(names "")
 foreach(entry IN LISTS entries)
-  string(REGEX MATCH "\\[ *([0-9]+)\\] (.*)" _ "${entry}")
+  string(REGEX MATCH "${entry_form}" _ "${entry}")
   math(EXPR ordinal "${CMAKE_MATCH_1} + ${base}")
-  list(APPEND exported "${CMAKE_MATCH_2}@${ordinal}")
-  list(APPEND names "${CMAKE_MATCH_2}")
+  list(APPEND exported "${CMAKE_MATCH_3}@${ordinal}")
+  list(APPEND names "${CMAKE_MATCH_3}")
 endforeach()
 foreach(entry IN LISTS wanted)
   if(NOT entry IN_LIST exported)
