@@ -18,7 +18,6 @@ packages=(
   qemu-user                                 # the s390x and arm64 builds' tests
   ntfs-3g                                   # an NTFS volume, whose creation time can be set
   libncurses-dev                            # building ooRexx, the second host, from source
-  lintian                                   # Debian's own check of the package
   git dpkg-dev mmdebstrap autopkgtest zstd  # the source package, its roots (kept compressed) and its testbed
   "${windows[@]}" wine64                    # the Windows DLLs, and their tests under Wine
 )
@@ -55,7 +54,7 @@ lock_wait=(-o DPkg::Lock::Timeout=600)
 # Never at the cost of a package already installed (Debian's cross compilers,
 # for one, would take g++-multilib away): apt's simulation tells, and where
 # a package would remove others nothing is installed, with one line on which.
-removals() { { apt-get install -s -q "$@" 2>/dev/null || true; } | sed -n 's/^Remv \([^ ]*\).*/\1/p' | xargs; }
+removals() { { apt-get install -s -q --no-install-recommends "$@" 2>/dev/null || true; } | sed -n 's/^Remv \([^ ]*\).*/\1/p' | xargs; }
 if [ -n "$(removals "${missing[@]}")" ]; then
   blocked=""
   for package in "${missing[@]}"; do
@@ -65,5 +64,10 @@ if [ -n "$(removals "${missing[@]}")" ]; then
   echo "install-deps.sh: nothing installed, since $blocked; what needs them cannot run" >&2
   exit 1
 fi
+# What the packages only recommend is left out: the tests need none of it
+# (wine64's wine32, for one, brought a hundred i386 libraries where i386
+# is enabled, and Debian 13's qemu-user brings binfmt handlers that a
+# systemd machine registers).  An install may still upgrade installed
+# packages that a new one needs newer versions of.
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -q --no-remove \
-  "${missing[@]}"
+  --no-install-recommends "${missing[@]}"

@@ -12,7 +12,10 @@
 # build, in build-test/, installed with cmake --install and undone when run
 # as root; the Debian source package, built, linted, installed and tested
 # in roots of its own for amd64, s390x and arm64
-# (packaging/check_source_package.sh, as root); and then
+# on Debian 12 (bookworm), 13 (trixie) and unstable, the last linted with
+# its lintian and cross-built (packaging/check_source_package.sh, as root;
+# ZYL_DEBIAN_SUITES names others, the last of them taking unstable's part);
+# and then
 # each stage again, interrupted as by Ctrl-C while it runs, to show that
 # nothing of it is left (tests/check_interrupts.sh); the plain stage run two
 # or three times at once from copies of the tree, one run as a user who is
@@ -146,24 +149,37 @@ at_once() {
 # Starts a stage that needs nothing of the others, to run beside them in a
 # process group of its own, its output kept for its turn; the source
 # package's, whose time goes mostly to fetching, emulating and single-core
-# tools, would add minutes run after them.
+# tools, would add minutes run after them.  Each is known by its log.
+declare -A beside_pids
 beside() {  # beside LOG COMMAND...
   local log=$1
   shift
   "$@" </dev/null >"$log" 2>&1 &
-  beside_pid=$!
+  beside_pids[$log]=$!
+  beside_pid="${beside_pid:+$beside_pid }$!"
 }
-# Waits for the stage started beside the others; its status.
-beside_done() {
-  local status=0
-  wait "$beside_pid" || status=$?
-  beside_pid=""
+# Waits for the stage started beside the others with that log; its status.
+beside_done() {  # beside_done LOG
+  local status=0 pid=${beside_pids[$1]}
+  wait "$pid" || status=$?
+  beside_pid=$(printf '%s\n' $beside_pid | grep -v -x "$pid" | xargs)
   return "$status"
 }
 
 echo "=== installing what is missing"
 at_once bash "$root/scripts/install-deps.sh" || exit 1
-! wanted debian || beside "$scratch/debian.log" bash "$root/packaging/check_source_package.sh"
+# The source package on each Debian suite a package is built for today:
+# oldstable, stable, and unstable, where an upload goes, which also lints it
+# with the newest lintian and cross-builds it.
+debian_suites=(${ZYL_DEBIAN_SUITES:-bookworm trixie unstable})
+if wanted debian; then
+  for debian_suite in "${debian_suites[@]}"; do
+    newest=()
+    [ "$debian_suite" != "${debian_suites[-1]}" ] || newest=(--lint --cross)
+    beside "$scratch/debian-$debian_suite.log" bash "$root/packaging/check_source_package.sh" \
+      "${newest[@]}" "$debian_suite"
+  done
+fi
 # Without the 32-bit host the 32-bit stage runs its unit tests alone;
 # foreign-host.sh has said why in one line.
 regina32=""
@@ -336,20 +352,23 @@ fi
 ! wanted plain || suite "plain build" "$root/build-test" -DZYL_TEST_INSTALLED_PACKAGE=ON
 
 if wanted debian; then
-  name="Debian source package"
-  echo "=== $name"
-  debian_status=0
-  beside_done || debian_status=$?
-  cat "$scratch/debian.log"
-  if [ "$debian_status" -eq 77 ]; then
-    summary+=("$name: skipped")
-    skipped=$((skipped + 1))
-    skipped_names+=("$name: the whole stage ($(tail -n 1 "$scratch/debian.log"))")
-  else
-    # The tests of the package's own build count with the rest.
-    count "$name" "$scratch/debian.log"
-    record "$name" "$debian_status"
-  fi
+  for debian_suite in "${debian_suites[@]}"; do
+    name="Debian source package ($debian_suite)"
+    log=$scratch/debian-$debian_suite.log
+    echo "=== $name"
+    debian_status=0
+    beside_done "$log" || debian_status=$?
+    cat "$log"
+    if [ "$debian_status" -eq 77 ]; then
+      summary+=("$name: skipped")
+      skipped=$((skipped + 1))
+      skipped_names+=("$name: the whole stage ($(tail -n 1 "$log"))")
+    else
+      # The tests of the package's own build count with the rest.
+      count "$name" "$log"
+      record "$name" "$debian_status"
+    fi
+  done
 fi
 
 hosts=""
