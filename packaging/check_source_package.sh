@@ -20,7 +20,7 @@
 # and with --lint, in a root of the same suite with its lintian:
 #   - lintian --pedantic on the source and binary packages: no error and no
 #     warning but those only an upload can answer (lintian-upload-only.txt),
-#     and a source whose Maintainer is no address failing it; and the
+#     and a source whose copyright file is no DEP-5 failing it; and the
 #     autopkgtest with the package not installed, which must fail;
 # and with --cross:
 #   - the s390x and arm64 packages cross-built (dpkg-buildpackage --host-arch
@@ -354,12 +354,14 @@ if $lint; then
   lint_tar=$(root_tarball lint) || exit 1
   unpack "$lint_tar" "$scratch/lint" || { fail "the lint root would not unpack"; exit 1; }
   mkdir -p "$scratch/lint/build/good" "$scratch/lint/build/bad"
-  cp "$out"/zylutil_* "$src/zylutil_$version.orig.tar.gz" "$scratch/lint/build/good/"
+  cp "$out"/zylutil* "$scratch/lint/build/good/"
   sed 's/#.*//' "$root/packaging/lintian-upload-only.txt" >"$scratch/lint/build/upload-only.txt"
-  # And it shows a fault: the same source with a maintainer that is no
-  # address.  (A wrong section is checked on binary packages only.)
+  # And it shows a fault: the same source with a copyright file that is
+  # not in the machine-readable format.  (A wrong section is checked on
+  # binary packages only, and unstable's lintian takes a maintainer that is
+  # no address for a sign of a non-maintainer upload.)
   cp -a "$src/zylutil-$version" "$src/zylutil_$version.orig.tar.gz" "$scratch/lint/build/bad/"
-  sed -i 's/^Maintainer: .*/Maintainer: nobody/' "$scratch/lint/build/bad/zylutil-$version/debian/control"
+  sed -i '1s|.*|Format: https://example.org/no-such-format|' "$scratch/lint/build/bad/zylutil-$version/debian/copyright"
   (cd "$scratch/lint/build/bad" && dpkg-source -b "zylutil-$version" >/dev/null 2>&1) ||
     fail "dpkg-source -b of the faulty source"
   chown -R nobody:nogroup "$scratch/lint/build"
@@ -375,12 +377,12 @@ if $lint; then
   fi
   if report=$(in_root "$scratch/lint" nobody lintian --pedantic --fail-on error,warning \
                 "/build/bad/$(basename "$dsc")" 2>&1); then
-    fail "lintian passes a debian/control whose Maintainer is no address"
-  elif printf '%s\n' "$report" | grep -q 'malformed-contact Maintainer'; then
-    echo "lintian: fails, as it must, on a debian/control whose Maintainer is no address"
+    fail "lintian passes a debian/copyright that is not machine-readable"
+  elif printf '%s\n' "$report" | grep -q 'no-dep5-copyright'; then
+    echo "lintian: fails, as it must, on a debian/copyright that is not machine-readable"
   else
     printf '%s\n' "$report"
-    fail "lintian fails on a debian/control whose Maintainer is no address, but not for it"
+    fail "lintian fails on a debian/copyright that is not machine-readable, but not for it"
   fi
 
   # And the autopkgtest shows a fault: without the package the same test
