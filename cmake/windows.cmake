@@ -13,7 +13,10 @@ if(zyl_windows_processor STREQUAL x86_64)
   find_program(ZYL_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
   find_program(ZYL_WINE64 wine64)
   if(ZYL_WINE64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${ZYL_WINE64})
+    # Debian 13's Wine 10 aborts at start ("free(): invalid pointer")
+    # whenever TMPDIR is set, as it is in the test command's runs; Windows
+    # programs take their temporary directory from the Wine prefix anyway.
+    set(CMAKE_CROSSCOMPILING_EMULATOR env -u TMPDIR ${ZYL_WINE64})
   endif()
 endif()
 set(CMAKE_FIND_ROOT_PATH /usr/${zyl_windows_triplet})

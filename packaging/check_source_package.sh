@@ -354,7 +354,7 @@ if $lint; then
   lint_tar=$(root_tarball lint) || exit 1
   unpack "$lint_tar" "$scratch/lint" || { fail "the lint root would not unpack"; exit 1; }
   mkdir -p "$scratch/lint/build/good" "$scratch/lint/build/bad"
-  cp "$out"/zylutil* "$scratch/lint/build/good/"
+  find "$out" -maxdepth 1 -type f -name 'zylutil*' -exec cp -t "$scratch/lint/build/good/" {} +
   sed 's/#.*//' "$root/packaging/lintian-upload-only.txt" >"$scratch/lint/build/upload-only.txt"
   # And it shows a fault: the same source with a copyright file that is
   # not in the machine-readable format.  (A wrong section is checked on

@@ -59,7 +59,10 @@ if $shared; then
   cp -r "$hosts" "$scratch/root/root/shared/"
 fi
 echo "=== $(. "$scratch/root/etc/os-release" && echo "$PRETTY_NAME"), a clone of $(git -C "$root" rev-parse --short HEAD)$($shared && echo ", ../shared/hosts beside it")"
-unshare --mount --pid --fork --mount-proc="$scratch/root/proc" sh -c '
+# The root is a mount of its own, as a machine's / is (unshare --mount in
+# the root changes its propagation, which needs a mount point).
+unshare --mount --pid --fork sh -c '
+  mount --bind "$0" "$0" && mount -t proc proc "$0/proc" || exit 1
   for dir in dev sys run/lock; do
     mkdir -p "$0/$dir" && mount --rbind "/$dir" "$0/$dir" || exit 1
   done

@@ -14,7 +14,7 @@
 #                  libraries; prints the C++ compiler's path, with the
 #                  binutils for ARCH beside it, as CMake looks for them.
 # The packages are found with a private apt configuration, in the cache
-# (apt-foreign/): the system's sources, package lists of its own for the
+# (apt-foreign-release/): the system's release, package lists of its own for the
 # foreign architectures, fetched when they lack the packages; dpkg's own
 # architectures and lists are left as they are, and no root is needed.
 # When something cannot be had it says why in one line on stderr and exits
@@ -89,12 +89,25 @@ log="$work/apt.log"
 # apt as the machine has it set up, but for the architectures it may fetch
 # and where it keeps its lists: the cache's, shared by every architecture
 # here and used under a lock of its own.
-apt_dir="$zyl_cache/apt-foreign"
+# Its sources are the machine's release alone, not the release's security
+# and update suites: those may lack a newer build for another architecture
+# (seen: Debian 13's libc6 for s390x, listed but not on the mirror), and
+# what is fetched here is unpacked on its own, never beside the machine's.
+apt_dir="$zyl_cache/apt-foreign-release"
 (
   zyl_cache_lock "$apt_dir" || exit 1
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d"
   : >>"$apt_dir/status"
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  apt-get indextargets --format '$(SITE) $(CODENAME) $(COMPONENT)' 'Identifier: Packages' 2>/dev/null |
+    awk -v codename="$codename" -v keyring="$keyring" '$2 == codename && !seen[$0]++ {
+      print "deb [signed-by=" keyring "] " $1 " " $2 " " $3 }' >"$apt_dir/sources.list"
+  [ -s "$apt_dir/sources.list" ] || unavailable "no package lists of this machine's release ($codename) to follow"
+  [ -e "$keyring" ] || sed -i 's/\[signed-by=[^]]*\] //' "$apt_dir/sources.list"
   cat >"$apt_dir/apt.conf" <<APT
+Dir::Etc::SourceList "$apt_dir/sources.list";
+Dir::Etc::SourceParts "$apt_dir/sources.list.d";
 APT::Architectures { "$(dpkg --print-architecture)"; "i386"; "s390x"; "arm64"; };
 Dir::State::Lists "$apt_dir/lists";
 Dir::State::status "$apt_dir/status";

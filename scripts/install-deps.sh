@@ -21,6 +21,11 @@ packages=(
   git dpkg-dev mmdebstrap autopkgtest zstd  # the source package, its roots (kept compressed) and its testbed
   "${windows[@]}" wine64                    # the Windows DLLs, and their tests under Wine
 )
+# The tests read the right/ zones, which Debian 13 moved from tzdata to
+# tzdata-legacy; where the machine's tzdata lacks them, that package too.
+if [ -z "${1:-}" ] && [ -e /usr/share/zoneinfo/UTC ] && [ ! -e /usr/share/zoneinfo/right/UTC ]; then
+  packages+=(tzdata-legacy)
+fi
 case ${1:-} in
   "") ;;
   --example) packages=("${example[@]}") ;;

@@ -89,11 +89,12 @@ finish() {
   done
   oorexx_daemon_stop "$ZYL_RXAPI_BASE"
   # Wine's server for the run's own Wine prefix, which outlives the programs.
-  [ ! -d "$scratch/wine" ] || WINEPREFIX=$scratch/wine "$wineserver" -k 2>/dev/null
+  [ ! -d "$scratch/wine" ] || WINEPREFIX=$scratch/wine env -u TMPDIR "$wineserver" -k 2>/dev/null
   chattr -R -i "$scratch" 2>/dev/null
   rm -rf "$scratch" "$ZYL_RXAPI_BASE"
 }
-# Debian's wine64 keeps its programs out of PATH.
+# Debian's wine64 keeps its programs out of PATH.  Each runs without TMPDIR,
+# which Debian 13's Wine 10 aborts on (cmake/windows.cmake).
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap finish EXIT
@@ -325,7 +326,7 @@ if wanted windows; then
   # No Mono or Gecko to offer: the tests need neither.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # The prefix is made once, before the tests start programs in it at once.
-  at_once "$wine64" wineboot -i >"$scratch/wineboot.log" 2>&1 || cat "$scratch/wineboot.log"
+  at_once env -u TMPDIR "$wine64" wineboot -i >"$scratch/wineboot.log" 2>&1 || cat "$scratch/wineboot.log"
   suite "Windows under Wine" "$root/build-windows" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x86_64.cmake" "${regina_windows[@]}"
   suite "Windows, 32-bit DLL" "$root/build-windows32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-i686.cmake"
@@ -337,7 +338,7 @@ if wanted windows; then
     cmake -E tar tf "$(cat "$scratch/windows-zip")"
   fi
   record "the Windows zip" "$zip_status"
-  "$wineserver" -k 2>/dev/null
+  env -u TMPDIR "$wineserver" -k 2>/dev/null
   unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 fi
 ! wanted sanitizers || suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined

@@ -31,7 +31,7 @@ for case in "UTC0 803226658" "Europe/Berlin 803219458"; do
 call RxFuncAdd 'ZylSetFileTimestamp', 'ZYLUTIL', 'ZylSetFileTimestamp'
 say ZylSetFileTimestamp('$(windows_path "$file")', 15, 6, 1995, 14, 30, 58)
 REXX
-  answer=$(TZ=$zone "${ZYL_WINE64:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")" 2>&1)
+  answer=$(TZ=$zone env -u TMPDIR "${ZYL_WINE64:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")" 2>&1)
   answer=${answer//$'\r'/}
   read -r access write <<<"$(stat -c '%X %Y' "$file")"
   if [ "$answer" = 0 ] && [ "$access" = "$wanted" ] && [ "$write" = "$wanted" ] &&

@@ -14,7 +14,8 @@ rexx_host() {
   windows=no
   case $1 in
     windows=*)
-      interpreter=("${ZYL_WINE64:-wine64}" "${1#windows=}/regina.exe")
+      # Without TMPDIR, which Debian 13's Wine 10 aborts on (cmake/windows.cmake).
+      interpreter=(env -u TMPDIR "${ZYL_WINE64:-wine64}" "${1#windows=}/regina.exe")
       label="regina for Windows under Wine"
       windows=yes
       ;;
