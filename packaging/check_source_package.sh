@@ -228,16 +228,18 @@ check_pin() {
   wanted=${addons##*/}
   next=$(echo "$wanted" | awk -F. -v OFS=. '{ $NF = $NF + 1; print }')
   depends=$(dpkg-deb -f "$deb" Depends)
+  local pinned=yes
   case ", $depends," in
     *", libregina3 (>= $wanted), libregina3 (<< $next~),"*) ;;
-    *) echo "Depends '$depends' does not pin libregina3 to $wanted (>= $wanted, << $next~)"; return 1 ;;
+    *) echo "Depends '$depends' does not pin libregina3 to $wanted (>= $wanted, << $next~)"; pinned=no ;;
   esac
   mkdir -p "$scratch/contents-$(basename "$deb")" &&
     dpkg-deb -x "$deb" "$scratch/contents-$(basename "$deb")" || return 1
   named=$(find "$scratch/contents-$(basename "$deb")" -type f | while read -r file; do
-            case $file in *.gz) zcat "$file" ;; *) cat "$file" ;; esac | grep -a -o 'regina-rexx/[0-9][0-9.]*[0-9]'
-          done | sort -u | grep -v -x "regina-rexx/$wanted")
+            case $file in *.gz) zcat "$file" ;; *) cat "$file" ;; esac | grep -a -o 'regina-rexx/[0-9][^/ ]*/'
+          done | sort -u | grep -v -x "regina-rexx/$wanted/")
   [ -z "$named" ] || { echo "the package names another Regina directory: $named"; return 1; }
+  [ "$pinned" = yes ] || return 1
   echo "Depends: libregina3 (>= $wanted), libregina3 (<< $next~): the directory $addons, which the module is in and no file names another"
 }
 

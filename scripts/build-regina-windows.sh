@@ -35,7 +35,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina-windows-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'echo "build-regina-windows.sh: interrupted" >&2; exit 130' HUP INT TERM
 echo "Building Regina for Windows from $tarball into $prefix (seconds, once per machine)" >&2
-tar -xzf "$tarball" -C "$work"
+tar -xf "$tarball" -C "$work"
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 # shellcheck disable=SC1091
 . <(grep -E '^VER_(MAJOR|MINOR|RELEASE|DATE)=' "$src/regina.ver")

@@ -30,7 +30,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'echo "build-regina.sh: interrupted" >&2; exit 130' HUP INT TERM
 echo "Building Regina from $tarball into $prefix (half a minute, once per machine)" >&2
-tar -xzf "$tarball" -C "$work"
+tar -xf "$tarball" -C "$work"
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 log="$work/build.log"
 if ! (cd "$source_dir" && ./configure CFLAGS="-g -O2 ${zyl_old_c_flags[*]}" && make) >"$log" 2>&1; then

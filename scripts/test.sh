@@ -208,20 +208,34 @@ for arch in "${emulated[@]}"; do
   fi
 done
 
+# ooRexx is no Debian package: without one (ZYL_OOREXX, or a source tarball)
+# its tests are skipped, each saying why, unless everything is required
+# (ZYL_REQUIRE_ALL=1, which CI=true implies), as in CI.
+require_all=${ZYL_REQUIRE_ALL:-$([ "${CI:-}" = true ] && echo 1 || echo 0)}
 if [ -z "${ZYL_OOREXX:-}" ] && { wanted plain || wanted sanitizers; }; then
   tarball=${ZYL_OOREXX_TARBALL:-$(ls "$root"/../shared/hosts/oorexx-*-src.tar.gz 2>/dev/null | head -n 1)}
   if [ -n "$tarball" ]; then
     at_once bash "$root/scripts/build-oorexx.sh" "$tarball" >"$scratch/oorexx" || exit 1
     ZYL_OOREXX=$(cat "$scratch/oorexx")
     export ZYL_OOREXX
+  elif [ "$require_all" = 1 ]; then
+    echo "test.sh: no ooRexx, and everything is required (ZYL_REQUIRE_ALL): give ZYL_OOREXX=PREFIX or ZYL_OOREXX_TARBALL=FILE, or put oorexx-*-src.tar.gz in ../shared/hosts" >&2
+    exit 1
+  else
+    echo "ooRexx: none here, so its tests are skipped; to run them give ZYL_OOREXX=PREFIX (an installed ooRexx) or ZYL_OOREXX_TARBALL=FILE (its source), or put oorexx-*-src.tar.gz in ../shared/hosts"
   fi
 fi
 
-# Regina's source tarball beside the project (ZYL_REGINA_TARBALL, else
-# ../shared/hosts/regina-*), for its newer release, built once per machine:
-# the REXX tests of the plain and sanitizer stages run under it as well; and
-# for Regina for Windows (the Windows stage).
-regina_tarball=${ZYL_REGINA_TARBALL:-$(ls "$root"/../shared/hosts/regina-*-src.tar.gz 2>/dev/null | head -n 1)}
+# Regina's source tarball (scripts/regina-source.sh: ZYL_REGINA_TARBALL,
+# ../shared/hosts/regina-*, else Debian's own source package of it), for
+# its newer release, built once per machine: the REXX tests of the plain and
+# sanitizer stages run under it as well; and for Regina for Windows (the
+# Windows stage).
+regina_tarball=""
+if { wanted plain || wanted sanitizers || wanted windows; } &&
+   at_once bash "$root/scripts/regina-source.sh" >"$scratch/regina-source"; then
+  regina_tarball=$(cat "$scratch/regina-source")
+fi
 if [ -z "${ZYL_REGINA_NEWER:-}" ] && { wanted plain || wanted sanitizers; }; then
   if [ -n "$regina_tarball" ]; then
     at_once bash "$root/scripts/build-regina.sh" "$regina_tarball" >"$scratch/regina-newer" || exit 1

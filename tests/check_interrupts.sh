@@ -148,6 +148,9 @@ for line in "${moments[@]}"; do
     local | mounted | immutable | package-build)
       if [ "$is_root" = no ]; then echo "skipped $label: not root, the tests make no such thing"; continue; fi ;;
   esac
+  if [ "$what" = daemon ] && [ -z "${ZYL_OOREXX:-}" ]; then
+    echo "skipped $label: no ooRexx (ZYL_OOREXX), so no daemon runs"; continue
+  fi
   if [ "$what" = local ] && [ "$loader_before" = yes ]; then
     echo "skipped $label: a zylutil module is installed already"; continue
   fi
