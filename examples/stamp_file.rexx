@@ -46,7 +46,12 @@ signal off syntax
 say 'Answer: ' answer '('word('stamped refused', answer + 1)')'
 say 'After:  ' timestamp_of(file)
 
-if scratch then address system 'rm -f "'file'"'
+/* The name reaches the shell through the environment, never inside the
+   command, so that no TMPDIR can change what the command does. */
+if scratch then do
+  call value 'ZYL_EXAMPLE_FILE', file, 'ENVIRONMENT'
+  address system 'rm -f -- "$ZYL_EXAMPLE_FILE"'
+end
 call ZylDropFuncs
 exit answer
 

@@ -45,8 +45,10 @@ if right(directory, 1) = '/' & length(directory) > 1 then
    command, so no name can change what the command does.  find, not
    SysFileTree: regutil's misses every directory whose link count is 1 (all
    of them on btrfs and on NTFS under ntfs-3g), and both packages read [, *
-   and ? in a name as patterns.  -print0 and tr keep a name that holds a
-   line break whole: the break travels as a NUL and is put back here. */
+   and ? in a name as patterns.  A host ends an output line at a line feed,
+   and Regina at a carriage return too, so a name that holds either would
+   come back in pieces: sed writes each of the two, and the % that escapes
+   them, as % and two hex digits, and unescaped() puts them back. */
 /* A relative name goes with ./ before it, which find cannot take for one of
    its own words ( or ! . */
 start = directory
@@ -58,13 +60,14 @@ if rc \= 0 then do
   say 'stamp_tree.rexx: no such directory:' directory
   exit 2
 end
-address system 'find -H "$ZYL_STAMP_TREE" -xtype f -print0 | tr "\n\0" "\0\n"',
+address system 'find -H "$ZYL_STAMP_TREE" -xtype f -print0 |',
+  'sed -z "s/%/%25/g; s/\r/%0D/g; s/\n/%0A/g" | tr "\0" "\n"',
   with output stem found. error stem problems.
 do i = 1 to problems.0
   say 'stamp_tree.rexx:' problems.i
 end
 do i = 1 to found.0
-  found.i = translate(found.i, '0a'x, '00'x)
+  found.i = unescaped(found.i)
 end
 stamped = 0
 refused = 0
@@ -95,3 +98,15 @@ incorrect:
 say 'Incorrect date or time: whole numbers in range, please'
 say '(day 1-31, month 1-12, year 1940-1999, hour 0-23, minute and second 0-59).'
 exit 40
+
+/* A name as find wrote it, each % and its two hex digits the byte they name. */
+unescaped: procedure
+  parse arg name
+  plain = ''
+  at = pos('%', name)
+  do while at > 0
+    plain = plain || left(name, at - 1) || x2c(substr(name, at + 1, 2))
+    name = substr(name, at + 3)
+    at = pos('%', name)
+  end
+  return plain || name

@@ -55,9 +55,11 @@ long long LeaseBreakNs() {
   return seconds * 1'000'000'000;
 }
 
+// How long since `start`, or -1 where the clock cannot be read: a wait that
+// cannot tell how long it has waited gives up, as on any refused call.
 long long NsSince(const timespec &start) {
   timespec now;
-  if (posix::Now(&now) != 0) return 0;
+  if (posix::Now(&now) != 0) return -1;
   return (static_cast<long long>(now.tv_sec) - start.tv_sec) * 1'000'000'000 +
          (now.tv_nsec - start.tv_nsec);
 }
@@ -67,12 +69,12 @@ long long NsSince(const timespec &start) {
 // for the next sleep, which then ends at once, so none goes unseen however
 // long a try takes.  A descriptor, or -1 with `*error` set.
 int TryUntilLeaseBroken(const char *name, const sigset_t &caller, int *error) {
+  *error = EWOULDBLOCK;
   timespec start{};
-  posix::Now(&start);
+  if (posix::Now(&start) != 0) return -1;
   const long long limit = LeaseBreakNs() + kGraceNs;
   timespec pause{0, kFirstPauseNs};
   const timespec no_pause{0, 0};
-  *error = EWOULDBLOCK;
   for (;;) {
     struct stat status;
     if (posix::Stat(name, &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -90,41 +92,37 @@ int TryUntilLeaseBroken(const char *name, const sigset_t &caller, int *error) {
       *error = errno;
       return -1;
     }
-    if (NsSince(start) >= limit) return -1;
+    const long long waited = NsSince(start);
+    if (waited < 0 || waited >= limit) return -1;
     pause.tv_nsec = pause.tv_nsec * 2 < kLongestPauseNs ? pause.tv_nsec * 2 : kLongestPauseNs;
   }
 }
+
+}  // namespace
 
 // A leased file (a file server holding it for a client, say) answers an open
 // with O_NONBLOCK at once with EWOULDBLOCK, the break of the lease already
 // begun.  The open is tried again, at short intervals, until the holder lets
 // go, or the kernel takes the lease back itself (see LeaseBreakNs).  Every
 // try keeps O_NONBLOCK and opens the name itself, so no device put in the
-// file's place can make the call wait, and nothing but what the name
-// designates is opened.  The wait ends, refused, when the name no longer
-// names a regular file (only those carry leases), and on any signal, so the
-// host's handler for Ctrl-C gets its turn at once.
-int OpenWhenLeaseBroken(const char *name) {
+// file's place can make the call wait (a serial line's open, for one, waits
+// for its carrier; a FIFO opened for reading and writing never waits on
+// Linux), and nothing but what the name designates is opened.  The wait
+// ends, refused, when the name no longer names a regular file (only those
+// carry leases), and on a signal to the calling thread, so the host's
+// handler for Ctrl-C gets its turn at once.  Signals are blocked from the
+// first try on: one that comes while that try runs (a leased file's open is
+// no quicker than any) then waits for the first sleep, which ends at once;
+// let through, the host's handler would run before the wait began, and no
+// sleep would ever see it.
+int OpenExisting(const char *name) {
   sigset_t caller;
-  if (posix::BlockSignals(&caller) != 0) {
-    errno = EWOULDBLOCK;
-    return -1;
-  }
-  int error;
-  const int fd = TryUntilLeaseBroken(name, caller, &error);
+  if (posix::BlockSignals(&caller) != 0) return -1;
+  int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
+  int error = errno;
+  if (fd < 0 && error == EWOULDBLOCK) fd = TryUntilLeaseBroken(name, caller, &error);
   posix::RestoreSignals(&caller);
   if (fd < 0) errno = error;
-  return fd;
-}
-
-}  // namespace
-
-// O_NONBLOCK keeps the open of a device from waiting: a serial line's, for
-// one, waits for its carrier.  (A FIFO opened for reading and writing never
-// waits on Linux.)
-int OpenExisting(const char *name) {
-  const int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
-  if (fd < 0 && errno == EWOULDBLOCK) return OpenWhenLeaseBroken(name);
   return fd;
 }
 

@@ -4,7 +4,8 @@
 # the host find it, exits 2 and creates nothing, and under ooRexx
 # stamp_file_oorexx.rex stops with ooRexx's error 98.903 and creates nothing;
 # with it, each stamps its scratch file, answers 0 and leaves nothing behind,
-# and stamp_file.rexx stamps a file whose name holds blanks.
+# also in a TMPDIR whose name a shell would run a part of, and
+# stamp_file.rexx stamps a file whose name holds blanks.
 # Usage: check_example.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -72,6 +73,17 @@ for word in "$@"; do
   [ "$(date -r "$named" '+%Y-%m-%d %H:%M:%S')" = '1999-06-15 14:30:58' ] ||
     fail "$host: the file with blanks in its name is not stamped"
   rm -f "$named"
+  # A TMPDIR that a shell would run a part of, or that a quote would end:
+  # none of it is run, and the scratch file made in it is gone after.
+  odd="$scratch/odd \"\$(touch $scratch/ran)\" \\\" dir"
+  mkdir -p "$odd"
+  status=0
+  output=$(TMPDIR="$odd" LD_LIBRARY_PATH=$(library_path yes) "${interpreter[@]}" \
+             "$examples/stamp_file.rexx" </dev/null 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "$host: with TMPDIR='$odd' it exits $status, not 0: $output"
+  [ ! -e "$scratch/ran" ] || fail "$host: a part of TMPDIR was run as a command"
+  [ -z "$(ls -A "$odd")" ] || fail "$host: with TMPDIR='$odd' it left its scratch file"
+  rm -rf "$odd" "$scratch/ran"
   if [ "$oorexx_prefix" ]; then
     run_example yes stamp_file_oorexx.rex "${interpreter[@]}"
     printf '%s\n' "$output" | sed "s|^|$host ::requires, module: |"

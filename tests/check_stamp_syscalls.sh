@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A stamp of a file makes exactly the system calls any stamp needs: open,
-# status, set times, close; with TZ unset one look at whether the system's
+# with signals blocked around it (so that a signal during the open of a
+# leased file is seen by the wait that follows), status, set times, close;
+# with TZ unset one look at whether the system's
 # zone file changed, so that each stamp is made in the zone in force; and one
 # look for a creation time that can be set (which fails here, on a file
 # system that keeps none).
@@ -24,10 +26,10 @@ status=0
 for zone in unset Europe/Berlin; do
   if [ "$zone" = unset ]; then
     tz=(env -u TZ)
-    expected="openat statx zone-check fgetxattr utimensat close "
+    expected="rt_sigprocmask openat rt_sigprocmask statx zone-check fgetxattr utimensat close "
   else
     tz=(env "TZ=$zone")
-    expected="openat statx fgetxattr utimensat close "
+    expected="rt_sigprocmask openat rt_sigprocmask statx fgetxattr utimensat close "
   fi
   if [ ${#emulator[@]} -eq 0 ]; then
     "${tz[@]}" strace -qq -o "$scratch/trace" "$driver" "$scratch/file"

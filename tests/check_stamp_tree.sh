@@ -7,7 +7,9 @@
 # changes nothing; without the module it says so and exits 2.  The same on
 # an NTFS volume under ntfs-3g, where every directory's link count is 1
 # (as root, where one can be mounted); and a directory that cannot be read
-# (as a user who is not root) is said, and makes the exit 1.
+# (as a user who is not root) is said, and makes the exit 1.  And names that
+# hold carriage returns, line feeds, quotes, $() or leading dashes: each file
+# is stamped by its whole name and nothing outside the tree is.
 # Usage: check_stamp_tree.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -93,6 +95,42 @@ check_tree() {
   [ "$locked" -eq 1 ] || echo "($where: no immutable file could be made: no refusal was counted)"
 }
 
+# Names that a host or a shell would take apart: each file of the tree is
+# stamped, by its whole name, and nothing else is, neither a file of the
+# current directory named like a piece of one (a carriage return or a line
+# feed cuts a host's output line) nor anything a piece could run.
+check_odd_names() {
+  local name names cwd="$scratch/cwd" wanted='1999-06-15 14:30:58'
+  names=($'cr\rname' $'lf\nname' $'both\r\nname' $'tab\tname' "it's \"quoted\""
+         '$(touch ran)' '`touch ran`' '-n' '--help' ' lead' 'trail ' '%0A' '%25' '100%')
+  chattr -i "$tree/sub/locked" 2>/dev/null
+  rm -rf "$tree" "$cwd"
+  mkdir -p "$tree/sub" "$cwd"
+  for name in "${names[@]}"; do
+    echo x >"$tree/$name"
+    echo x >"$tree/sub/$name"
+  done
+  # What a cut name would leave: its last piece, in the current directory.
+  for name in name ' lead' 'trail '; do echo x >"$cwd/$name"; done
+  touch -d '2001-02-03 04:05:06' "$tree"/* "$tree"/sub/* "$cwd"/*
+  cd "$cwd" || return
+  run yes "$tree" 15 6 1999 14 30 58
+  cd "$OLDPWD" || return
+  [ "$status" -eq 0 ] || fail "$label: odd names: the run exits $status, not 0"
+  for name in "${names[@]}"; do
+    for file in "$tree/$name" "$tree/sub/$name"; do
+      [ "$(date -r "$file" '+%Y-%m-%d %H:%M:%S')" = "$wanted" ] ||
+        fail "$label: odd names: $(printf '%q' "${file#"$scratch/"}") is not stamped"
+    done
+  done
+  for file in "$cwd"/*; do
+    [ "$(date -r "$file" '+%Y-%m-%d %H:%M:%S')" = '2001-02-03 04:05:06' ] ||
+      fail "$label: odd names: $(printf '%q' "${file#"$scratch/"}"), outside the tree, was stamped"
+  done
+  [ ! -e "$cwd/ran" ] && [ ! -e "$tree/ran" ] || fail "$label: odd names: a piece of a name was run"
+  rm -rf "$cwd"
+}
+
 # A directory that cannot be read, as a user who is not root meets one.
 check_unreadable() {
   rm -rf "$tree"
@@ -120,6 +158,7 @@ for word in "$@"; do
   check_host "$word" || continue
   tree="$scratch/my tree"
   check_tree "a scratch directory"
+  check_odd_names
   if [ "$(id -u)" -ne 0 ]; then
     check_unreadable
   fi

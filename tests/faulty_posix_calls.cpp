@@ -122,6 +122,8 @@ int Sleep(const timespec *duration, const sigset_t *mask) {
 }
 
 int Now(timespec *now) {
+  int result;
+  if (Fails(faults.now, &result)) return result;
   now->tv_sec = static_cast<time_t>(faults.clock_ns / 1'000'000'000);
   now->tv_nsec = static_cast<long>(faults.clock_ns % 1'000'000'000);
   return 0;

@@ -24,7 +24,7 @@ struct PosixCallLog {
 };
 
 struct FaultyPosixCalls {
-  PosixFault open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep;
+  PosixFault open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep, now;
   std::vector<unsigned char> attribute;   // what a getxattr told to answer a size gives, zeros past it
   std::vector<unsigned char> set_values;  // each value setxattr was given
   std::string lease_break_time = "45\n";  // the kernel's setting, as /proc shows it

@@ -226,25 +226,63 @@ TEST_F(FileLayerFaults, ALeaseWaitGivesUpSoonAfterTheKernelsBreakTime) {
 
 volatile sig_atomic_t signals_seen = 0;
 
+volatile sig_atomic_t signal_at_call = 0;
+
 // A signal that comes while a try runs, which the host's handler takes at
 // once (SA_RESTART, as the hosts set it for Ctrl-C), ends the wait at the
-// next sleep, however long the try took.
+// next sleep, however long the try took: the first try too, the open that
+// found the file leased, before any sleep of the wait.
 TEST_F(FileLayerFaults, ASignalDuringATryEndsTheWait) {
   struct sigaction action {}, before {};
   action.sa_handler = [](int) { signals_seen = signals_seen + 1; };
   action.sa_flags = SA_RESTART;
   ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
-  FaultyPosixCalls &faults = ResetPosixFaults();
-  faults.open_errors.assign(1000, EWOULDBLOCK);
-  faults.during_open = [] {
-    if (PosixFaults().calls.size() == 4) raise(SIGUSR1);
+  const struct {
+    const char *what;
+    int at_call;  // how many calls are logged when the open that meets it runs
+    Names calls;
+  } cases[] = {
+      {"during the first open", 1, {"open", "stat", "sleep"}},
+      {"during a later try", 4, {"open", "stat", "sleep", "open", "stat", "sleep"}},
   };
-  signals_seen = 0;
-  HFILE file = 0;
-  EXPECT_EQ(Open(path_, &file), ERROR_SHARING_VIOLATION);
-  EXPECT_EQ(CallNames(), (Names{"open", "stat", "sleep", "open", "stat", "sleep"}));
-  EXPECT_EQ(signals_seen, 1);
+  for (const auto &c : cases) {
+    FaultyPosixCalls &faults = ResetPosixFaults();
+    faults.open_errors.assign(1000, EWOULDBLOCK);
+    signal_at_call = c.at_call;
+    faults.during_open = [] {
+      if (static_cast<int>(PosixFaults().calls.size()) == signal_at_call) raise(SIGUSR1);
+    };
+    signals_seen = 0;
+    HFILE file = 0;
+    EXPECT_EQ(Open(path_, &file), ERROR_SHARING_VIOLATION) << c.what;
+    EXPECT_EQ(CallNames(), c.calls) << c.what;
+    EXPECT_EQ(signals_seen, 1) << c.what;
+  }
   sigaction(SIGUSR1, &before, nullptr);
+}
+
+// A wait that cannot read its clock cannot tell when to give up: it gives
+// up at once, as on any refused call, at the start or at any later try.
+TEST_F(FileLayerFaults, ALeaseWaitWhoseClockFailsGivesUp) {
+  const struct {
+    const char *what;
+    PosixFault now;
+    Names calls;
+  } cases[] = {
+      {"at the start", {1, EINVAL}, {"open"}},
+      {"after a try", {1000000, EINVAL, -1, 1}, {"open", "stat", "sleep", "open"}},
+  };
+  for (const auto &c : cases) {
+    FaultyPosixCalls &faults = ResetPosixFaults();
+    // A holder that lets go only after many tries: a wait that never gave
+    // up would get the file in the end.
+    faults.open = {1000, EWOULDBLOCK};
+    faults.now = c.now;
+    HFILE file = 0;
+    EXPECT_EQ(Open(path_, &file), ERROR_SHARING_VIOLATION) << c.what;
+    EXPECT_EQ(CallNames(), c.calls) << c.what;
+    if (file != 0) DosClose(file);
+  }
 }
 
 // The attribute's count of a moment, little-endian, worked out here on its own.
