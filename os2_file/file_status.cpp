@@ -68,7 +68,9 @@ int ReadFileStatus(int fd, FileStatus *out) {
   // A creation time that cannot be read is one the query does not know, as
   // where none is kept: the status is still the file's.
   NtfsTimes ntfs;
-  if (!out->creation && ReadNtfsTimes(fd, &ntfs)) out->creation = MomentOfNtfsTicks(ntfs.creation);
+  if (!out->creation && ReadNtfsTimes(fd, &ntfs) == NtfsTimesRead::kKept) {
+    out->creation = MomentOfNtfsTicks(ntfs.creation);
+  }
   return 0;
 }
 

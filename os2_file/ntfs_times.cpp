@@ -30,17 +30,26 @@ std::time_t MomentOfNtfsTicks(std::uint64_t ticks) {
 // Little-endian on every architecture: the bytes are put in order, never
 // copied from a word.  ntfs-3g gives a fourth time (the record's change)
 // when the buffer has room for it; 24 bytes asks for the three alone.
-bool ReadNtfsTimes(int fd, NtfsTimes *out) {
+NtfsTimesRead ReadNtfsTimes(int fd, NtfsTimes *out) {
   unsigned char bytes[kSize];
-  if (posix::GetAttribute(fd, kAttribute, bytes, sizeof bytes) != static_cast<long>(kSize)) {
-    return false;
+  const long length = posix::GetAttribute(fd, kAttribute, bytes, sizeof bytes);
+  if (length < 0 && (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP)) {
+    return NtfsTimesRead::kNotKept;
   }
+  if (length != static_cast<long>(kSize)) return NtfsTimesRead::kCannotTell;
   std::uint64_t values[kTimes] = {};
   for (std::size_t which = 0; which < kTimes; ++which) {
     for (std::size_t i = 8; i-- > 0;) values[which] = values[which] << 8 | bytes[8 * which + i];
   }
   *out = NtfsTimes{values[0], values[1], values[2]};
-  return true;
+  return NtfsTimesRead::kKept;
+}
+
+int WhyNtfsTimesMayBeKept(int fd) {
+  constexpr long kFuse = 0x65735546;  // FUSE_SUPER_MAGIC
+  long type;
+  if (posix::FileSystemType(fd, &type) != 0) return errno;
+  return type == kFuse ? EACCES : 0;
 }
 
 int WriteNtfsTimes(int fd, const NtfsTimes &times) {

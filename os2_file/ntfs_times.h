@@ -27,10 +27,18 @@ struct NtfsTimes {
 std::uint64_t NtfsTicksOf(std::time_t moment);
 std::time_t MomentOfNtfsTicks(std::uint64_t ticks);
 
-// Whether the file system keeps such times, with them in `*out`.  A read
-// that cannot tell (refused by a sandbox, or an attribute of another size)
-// says no, as where none is kept: only writing them can refuse a stamp.
-bool ReadNtfsTimes(int fd, NtfsTimes *out);
+// Whether the file system keeps such times, with them in `*out`: kept; not
+// kept (the file system has no such attribute, or no extended attributes
+// at all); or the read cannot tell (refused, as a sandbox refuses it, or an
+// attribute of another size), which the caller weighs by the file system.
+enum class NtfsTimesRead { kKept, kNotKept, kCannotTell };
+NtfsTimesRead ReadNtfsTimes(int fd, NtfsTimes *out);
+
+// Where a read cannot tell: 0 where the file's file system surely keeps no
+// such times, else the errno to refuse a stamp with: EACCES where it is a
+// FUSE one (ntfs-3g is one), or that of the look at the file system that
+// failed.
+int WhyNtfsTimesMayBeKept(int fd);
 
 // Writes all three; 0, or the errno of the refusal.
 int WriteNtfsTimes(int fd, const NtfsTimes &times);

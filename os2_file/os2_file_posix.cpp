@@ -103,8 +103,16 @@ APIRET SetRecord(int fd, void *info) {
   // ntfs-3g), all three go in one write, the pairs left alone as they were
   // read: nothing to undo, and nothing that ntfs-3g would then ignore (see
   // ntfs_times.h).  Elsewhere the creation pair was checked, and stops here.
+  // Where the read cannot tell and the file system may keep them, the stamp
+  // is refused: setting the other two and answering 0 would say that the
+  // creation time was set too.
   NtfsTimes ntfs;
-  if (os2_posix::ReadNtfsTimes(fd, &ntfs)) {
+  const os2_posix::NtfsTimesRead kept = os2_posix::ReadNtfsTimes(fd, &ntfs);
+  if (kept == os2_posix::NtfsTimesRead::kCannotTell) {
+    const int refusal = os2_posix::WhyNtfsTimesMayBeKept(fd);
+    if (refusal != 0) return ErrorFromErrno(refusal, ERROR_ACCESS_DENIED);
+  }
+  if (kept == os2_posix::NtfsTimesRead::kKept) {
     std::uint64_t *const counts[3] = {&ntfs.creation, &ntfs.access, &ntfs.write};
     bool changes = false;
     for (int i = 0; i < 3; ++i) {

@@ -34,6 +34,13 @@ int SetAttribute(int fd, const char *name, const void *value, unsigned long size
 
 int Close(int fd) { return close(fd); }
 
+int FileSystemType(int fd, long *type) {
+  struct statfs where;
+  if (fstatfs(fd, &where) != 0) return -1;
+  *type = static_cast<long>(where.f_type);
+  return 0;
+}
+
 // A fault's signal stays deliverable: blocked, the kernel would kill the
 // process outright instead of running the host's handler.
 int BlockSignals(sigset_t *caller) {

@@ -22,6 +22,8 @@ int Futimens(int fd, const timespec times[2]);
 long GetAttribute(int fd, const char *name, void *value, unsigned long size);
 int SetAttribute(int fd, const char *name, const void *value, unsigned long size);
 int Close(int fd);
+// The file system's type, as statfs gives it (its magic number).
+int FileSystemType(int fd, long *type);
 // Blocks, on the calling thread only, every signal but those a fault raises,
 // with the mask it had in `*caller`; and puts a mask back.
 int BlockSignals(sigset_t *caller);

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pthread.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -100,6 +101,20 @@ int Close(int fd) {
   faults.calls.push_back(PosixCallLog{"close", "", 0, 0});
   int result;
   return Fails(faults.close, &result) ? result : close(fd);
+}
+
+int FileSystemType(int fd, long *type) {
+  faults.calls.push_back(PosixCallLog{"statfs", "", 0, 0});
+  int result;
+  if (Fails(faults.statfs, &result)) return result;
+  if (faults.file_system_type != 0) {
+    *type = faults.file_system_type;
+    return 0;
+  }
+  struct statfs where;
+  if (fstatfs(fd, &where) != 0) return -1;
+  *type = static_cast<long>(where.f_type);
+  return 0;
 }
 
 int BlockSignals(sigset_t *caller) {

@@ -17,14 +17,15 @@ struct PosixFault {
 };
 
 struct PosixCallLog {
-  std::string name;  // open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep
+  std::string name;  // open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep, statfs
   std::string path;  // open, stat; the attribute's name
   int flags = 0;     // open
   long nanoseconds = 0;  // sleep
 };
 
 struct FaultyPosixCalls {
-  PosixFault open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep, now;
+  PosixFault open, stat, statx, fstat, futimens, getxattr, setxattr, close, sleep, now, statfs;
+  long file_system_type = 0;              // what statfs says, where not 0; else the real one's
   std::vector<unsigned char> attribute;   // what a getxattr told to answer a size gives, zeros past it
   std::vector<unsigned char> set_values;  // each value setxattr was given
   std::string lease_break_time = "45\n";  // the kernel's setting, as /proc shows it

@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -265,6 +266,36 @@ TEST_F(NtfsVolume, ANonOwnerIsRefusedAndNothingChanges) {
   EXPECT_EQ(times.creation, created);
   EXPECT_EQ(times.write, TicksOf(before.st_mtim.tv_sec));
   EXPECT_EQ(times.access, TicksOf(before.st_atim.tv_sec));
+}
+
+// A sandbox that refuses reading the attribute leaves no way to tell
+// whether the creation time would be set: on ntfs-3g, which keeps it, the
+// stamp is refused (elsewhere it goes on: the POSIX layer's tests), and the
+// volume keeps all three times as they were.
+TEST_F(NtfsVolume, AStampWhoseAttributeReadIsRefusedIsRefusedAndChangesNothing) {
+  constexpr int kNoFilter = 78;
+  if (!Mount()) GTEST_SKIP() << why_not_;
+  for (const int error : {EPERM, ENOSYS}) {
+    const std::string path = MakeVolumeFile("sandboxed-" + std::to_string(error) + ".txt");
+    const std::uint64_t created = CreationTicks(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!RefuseCall(__NR_fgetxattr, error)) _exit(kNoFilter);
+      _exit(StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == ERROR_ACCESS_DENIED ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << error;
+    if (WEXITSTATUS(status) == kNoFilter) {
+      GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "fgetxattr refused with errno " << error;
+    const VolumeTimes times = OnTheVolume(path);
+    EXPECT_EQ(times.creation, created) << error;
+    EXPECT_EQ(times.write, TicksOf(Utc(2002, 3, 4, 5, 6, 7))) << error;
+    EXPECT_EQ(times.access, TicksOf(Utc(2001, 2, 3, 4, 5, 6))) << error;
+  }
 }
 
 TEST_F(NtfsVolume, AReadOnlyMountIsRefused) {

@@ -302,32 +302,49 @@ std::vector<unsigned char> Joined(const std::vector<std::vector<unsigned char>> 
 // Where the file system shows the three times as NTFS keeps them, all three
 // go in one write of the attribute (creation, write, access) and futimens is
 // not called; only a refused write refuses the stamp.  A read that cannot
-// tell (refused, failed, another size) is "none kept": the other two are
-// set.  (On the scratch directory's file system the attribute is really
-// missing; the cases that find it are made up by the stand-in.)
+// tell (refused, failed, another size) is "none kept" on a file system that
+// keeps no such attribute, where the other two are set; on a FUSE one
+// (ntfs-3g's kind), or one that cannot be told, it refuses the stamp,
+// which would otherwise answer 0 with the creation time left as it was.
+// (On the scratch directory's file system the attribute is really missing;
+// the cases that find it are made up by the stand-in.)
 TEST_F(FileLayerFaults, WhereNtfsTimesAreKeptAllThreeGoInOneWrite) {
   const PosixFault kept{1, 0, 24};
   const PosixFault takes{1, 0, 0};
   const Names futimens_only{"getxattr", "futimens"};
+  const Names weighed{"getxattr", "statfs", "futimens"};
+  const Names refused{"getxattr", "statfs"};
+  constexpr long kFuse = 0x65735546;
+  constexpr long kExt4 = 0xef53;
   const struct {
     const char *what;
     PosixFault getxattr, setxattr;
+    long file_system;
+    PosixFault statfs;
     APIRET code;
     Names calls;
   } cases[] = {
-      {"none kept, really", {}, {}, NO_ERROR, futimens_only},
-      {"none kept", {1, EOPNOTSUPP}, {}, NO_ERROR, futimens_only},
-      {"none stored", {1, ENODATA}, {}, NO_ERROR, futimens_only},
-      {"reading refused", {1, EPERM}, {}, NO_ERROR, futimens_only},
-      {"reading not allowed by a sandbox", {1, ENOSYS}, {}, NO_ERROR, futimens_only},
-      {"reading fails", {1, EIO}, {}, NO_ERROR, futimens_only},
-      {"an attribute too long", {1, ERANGE}, {}, NO_ERROR, futimens_only},
-      {"an attribute too short", {1, 0, 8}, {}, NO_ERROR, futimens_only},
-      {"set", kept, takes, NO_ERROR, {"getxattr", "setxattr"}},
-      {"shown but not settable", kept, {1, EOPNOTSUPP}, NO_ERROR,
+      {"none kept, really", {}, {}, 0, {}, NO_ERROR, futimens_only},
+      {"none kept", {1, EOPNOTSUPP}, {}, kFuse, {}, NO_ERROR, futimens_only},
+      {"none stored", {1, ENODATA}, {}, kFuse, {}, NO_ERROR, futimens_only},
+      {"reading refused", {1, EPERM}, {}, kExt4, {}, NO_ERROR, weighed},
+      {"reading not allowed by a sandbox", {1, ENOSYS}, {}, kExt4, {}, NO_ERROR, weighed},
+      {"reading fails", {1, EIO}, {}, kExt4, {}, NO_ERROR, weighed},
+      {"an attribute too long", {1, ERANGE}, {}, kExt4, {}, NO_ERROR, weighed},
+      {"an attribute too short", {1, 0, 8}, {}, kExt4, {}, NO_ERROR, weighed},
+      {"reading refused on FUSE", {1, EPERM}, {}, kFuse, {}, ERROR_ACCESS_DENIED, refused},
+      {"reading not allowed on FUSE", {1, ENOSYS}, {}, kFuse, {}, ERROR_ACCESS_DENIED,
+       refused},
+      {"an attribute too short on FUSE", {1, 0, 8}, {}, kFuse, {}, ERROR_ACCESS_DENIED,
+       refused},
+      {"reading refused, and the file system unknown", {1, EPERM}, {}, 0, {1, EPERM},
+       ERROR_ACCESS_DENIED, refused},
+      {"set", kept, takes, kFuse, {}, NO_ERROR, {"getxattr", "setxattr"}},
+      {"shown but not settable", kept, {1, EOPNOTSUPP}, kFuse, {}, NO_ERROR,
        {"getxattr", "setxattr", "futimens"}},
-      {"setting refused", kept, {1, EPERM}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
-      {"setting fails", kept, {1, EIO}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
+      {"setting refused", kept, {1, EPERM}, kFuse, {}, ERROR_ACCESS_DENIED,
+       {"getxattr", "setxattr"}},
+      {"setting fails", kept, {1, EIO}, kFuse, {}, ERROR_ACCESS_DENIED, {"getxattr", "setxattr"}},
   };
   ASSERT_TRUE(UseZone("UTC0"));
   const std::vector<unsigned char> stamp = NtfsBytes(Utc(1999, 6, 15, 14, 30, 58));
@@ -341,6 +358,8 @@ TEST_F(FileLayerFaults, WhereNtfsTimesAreKeptAllThreeGoInOneWrite) {
     FaultyPosixCalls &faults = ResetPosixFaults();
     faults.getxattr = c.getxattr;
     faults.setxattr = c.setxattr;
+    faults.file_system_type = c.file_system;
+    faults.statfs = c.statfs;
     faults.attribute = Joined({NtfsBytes(Utc(1991, 1, 1, 0, 0, 0)),
                                NtfsBytes(Utc(1992, 1, 1, 0, 0, 0)),
                                NtfsBytes(Utc(1993, 1, 1, 0, 0, 0))});

@@ -410,34 +410,6 @@ TEST_F(PosixFileLayer, QueryReadsTheCreationPairFromTheBirthTime) {
   EXPECT_NE(PackedWord(record.fdateCreation), PackedWord(record.fdateLastWrite));
 }
 
-// Makes every later call `number` of this process fail with `error`, as the
-// seccomp filters of some container runtimes do.
-bool RefuseCall(long number, int error) {
-#if defined(__x86_64__)
-  constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
-#elif defined(__i386__)
-  constexpr std::uint32_t kArch = AUDIT_ARCH_I386;
-#elif defined(__aarch64__)
-  constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
-#elif defined(__s390x__)
-  constexpr std::uint32_t kArch = AUDIT_ARCH_S390X;
-#else
-  return false;
-#endif
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) &
-                                                      SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
 
 // Where a sandbox refuses statx as a call, a stamp still works from fstat,
 // and the creation pair reads as zero words, as on a file system that keeps
