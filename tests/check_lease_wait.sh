@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # ZylSetFileTimestamp under each host given, on a file that another process
 # holds a lease on: a holder that lets go and takes a new lease 5 ms later,
-# every time, gets the file stamped well within 2 s; and Ctrl-C (SIGINT) to
-# the host while the wait runs ends it at once with the file unchanged, also
-# when the signal comes during one of the wait's tries rather than between
-# them (each try of the leased file's open slowed by strace to 300 ms),
-# where the program traps HALT and so goes on after the call.
+# every time, gets the file stamped well within 2 s; and SIGINT (Ctrl-C) or
+# SIGTERM to the host while the wait runs ends it at once with the file
+# unchanged, also when the signal comes during the first open, the one that
+# finds the file leased, or during a later try rather than between them
+# (each open of the leased file slowed by strace to 300 ms), where the
+# program traps HALT and so goes on after the call.
 # Usage: check_lease_wait.sh MODULE_DIR LEASE_HOLDER HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -82,44 +83,51 @@ for word in "$@"; do
     fail "$label: a holder that leases again 5 ms later kept the stamp $took s"
   [ "$(mtime busy.txt)" = "1999-06-15 14:30:58" ] || fail "$label: the busy file was not stamped"
 
-  fresh held.txt
-  hold held.txt keeps
   # A host with a sanitizer's runtime preloaded does not pass a signal on
   # under strace.
   if [ -n "${LD_PRELOAD:-}" ]; then
-    echo "$label: Ctrl-C during a try: skipped, a sanitizer's runtime is preloaded"
-    stop_holder
+    echo "$label: a signal during the wait: skipped, a sanitizer's runtime is preloaded"
     oorexx_daemon_end
     continue
   fi
-  # strace slows each open of the held file alone; the rest of the host
-  # starts at its usual speed.  (strace knows the file by the name as given.)
-  (cd "$scratch" && exec timeout 30 strace -o /dev/null -P "$scratch/held.txt" -e trace=openat \
-     -e inject=openat:delay_exit=300000 "${interpreter[@]}" ./stamp_until_halted.rexx \
-     "$scratch/held.txt" 15 6 1999 14 30 58 </dev/null >"$scratch/host.out" 2>&1) &
-  tracer=$!
-  if until_told; then
-    # The first open told the holder and returns 300 ms later; the next try
-    # runs from 1 ms after that to 300 ms later again.
-    sleep 0.45
-    signalled=$(now)
-    # The host, strace's child under timeout.
-    pkill -INT -P "$(pgrep -P "$tracer" -x strace)"
-    wait "$tracer" 2>/dev/null
-    took=$(seconds "$signalled" "$(now)")
-    echo "$label: ended $took s after Ctrl-C"
-    awk -v took="$took" 'BEGIN { exit !(took < 1) }' ||
-      fail "$label: the host ended $took s after Ctrl-C ($(tr '\n' ' ' <"$scratch/host.out"))"
-    grep -q halted "$scratch/host.out" ||
-      fail "$label: the program did not see the halt ($(tr '\n' ' ' <"$scratch/host.out"))"
-    [ "$(mtime held.txt)" = "2001-02-03 04:05:06" ] ||
-      fail "$label: the held file was stamped after Ctrl-C"
-  else
-    fail "$label: the stamp never reached the held file"
-    kill "$tracer" 2>/dev/null
-    wait "$tracer" 2>/dev/null
-  fi
-  stop_holder
+  # SIGINT and SIGTERM, each at three moments after the first open began:
+  # at once and 0.15 s in, during that open (which finds the file leased),
+  # and 0.45 s in, during a later try.
+  for moment in "INT 0" "INT 0.15" "INT 0.45" "TERM 0" "TERM 0.15" "TERM 0.45"; do
+    read -r signal after <<<"$moment"
+    fresh held.txt
+    hold held.txt keeps
+    # strace slows each open of the held file alone, by 300 ms; the rest of
+    # the host starts at its usual speed.  (strace knows the file by the name
+    # as given.)  timeout stays in the run's process group (--foreground),
+    # so that a signal to the group reaches it.
+    (cd "$scratch" && exec timeout --foreground 30 strace -o /dev/null -P "$scratch/held.txt" \
+       -e trace=openat -e inject=openat:delay_exit=300000 "${interpreter[@]}" \
+       ./stamp_until_halted.rexx "$scratch/held.txt" 15 6 1999 14 30 58 </dev/null \
+       >"$scratch/host.out" 2>&1) &
+    tracer=$!
+    if until_told; then
+      sleep "$after"
+      signalled=$(now)
+      # The host, strace's child under timeout.
+      pkill "-$signal" -P "$(pgrep -P "$tracer" -x strace)"
+      wait "$tracer" 2>/dev/null
+      took=$(seconds "$signalled" "$(now)")
+      echo "$label: SIG$signal $after s after the first open began: ended $took s later"
+      # The open under way when the signal comes still takes its 300 ms.
+      awk -v took="$took" 'BEGIN { exit !(took < 0.6) }' ||
+        fail "$label: SIG$signal $after s in: the host ended $took s later ($(tr '\n' ' ' <"$scratch/host.out"))"
+      grep -q halted "$scratch/host.out" ||
+        fail "$label: SIG$signal $after s in: the program did not see the halt ($(tr '\n' ' ' <"$scratch/host.out"))"
+      [ "$(mtime held.txt)" = "2001-02-03 04:05:06" ] ||
+        fail "$label: SIG$signal $after s in: the held file was stamped after the signal"
+    else
+      fail "$label: SIG$signal $after s in: the stamp never reached the held file"
+      kill "$tracer" 2>/dev/null
+      wait "$tracer" 2>/dev/null
+    fi
+    stop_holder
+  done
   oorexx_daemon_end
 done
 echo "lease waits under the hosts: $failures failed"

@@ -2,6 +2,8 @@
 // client's oplock): the stamp waits for the holder to let go, stamps only
 // what the name designates, needs no /proc, and yields to a signal.
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <ctime>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -236,8 +239,15 @@ TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
 // when the test is killed, or the whole run interrupted.  The child holds a
 // lock of the machine's while the setting is lowered, so that a test of
 // another run beside this one waits, and then reads the setting as it was.
+// It changes the setting only while its test lives: it waits for the lock a
+// bounded time (well within the test's own timeout), watching the pipe, and
+// goes without a change when the test is gone; where the lock stays taken,
+// the test is told who holds it.
 class LeaseBreakTime {
  public:
+  static constexpr const char *kLock = "/run/lock/zylutil-lease-break-time.lock";
+  static constexpr int kLockWaitSeconds = 20;
+
   explicit LeaseBreakTime(int seconds) {
     int alive[2], ready[2];
     if (pipe(alive) != 0) return;
@@ -249,29 +259,53 @@ class LeaseBreakTime {
     keeper_ = fork();
     if (keeper_ == 0) {
       for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_IGN);
+      // A test gone before the answer must not end the keeper before it puts
+      // the setting back.
+      std::signal(SIGPIPE, SIG_IGN);
       close(alive[1]);
       close(ready[0]);
-      const int lock = open("/run/lock/zylutil-lease-break-time.lock",
-                            O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-      int before = 0;
-      if (lock >= 0 && flock(lock, LOCK_EX) == 0) {
-        std::ifstream("/proc/sys/fs/lease-break-time") >> before;
+      // The pipe is never written: readable means the test is gone.
+      const auto test_gone = [&](int wait_ms) {
+        pollfd end{alive[0], POLLIN, 0};
+        return poll(&end, 1, wait_ms) > 0;
+      };
+      const int lock = open(kLock, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (lock < 0) {
+        const char cannot = 'n';
+        _exit(write(ready[1], &cannot, 1) == 1 ? 1 : 2);
       }
+      bool locked = false;
+      for (int tenth = 0; tenth < kLockWaitSeconds * 10 && !locked; ++tenth) {
+        locked = flock(lock, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && test_gone(100)) _exit(0);
+      }
+      if (!locked) {
+        const char busy = 'b';
+        _exit(write(ready[1], &busy, 1) == 1 ? 1 : 2);
+      }
+      int before = 0;
+      std::ifstream("/proc/sys/fs/lease-break-time") >> before;
+      if (test_gone(0)) _exit(0);
       const bool set = before > 0 && static_cast<bool>(std::ofstream("/proc/sys/fs/lease-break-time")
                                                        << seconds << "\n");
       const char answer = set ? 'y' : 'n';
-      if (write(ready[1], &answer, 1) != 1 || !set) _exit(1);
-      char byte;
-      while (read(alive[0], &byte, 1) != 0) {
+      if (write(ready[1], &answer, 1) != 1) {
+        // The test is gone; the setting goes back below all the same.
       }
-      std::ofstream("/proc/sys/fs/lease-break-time") << before << "\n";
+      if (set) {
+        while (!test_gone(-1)) {
+        }
+        std::ofstream("/proc/sys/fs/lease-break-time") << before << "\n";
+      }
       _exit(0);
     }
     close(alive[0]);
     close(ready[1]);
     alive_ = alive[1];
     char answer = 'n';
-    set_ = keeper_ > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+    const bool answered = keeper_ > 0 && read(ready[0], &answer, 1) == 1;
+    set_ = answered && answer == 'y';
+    busy_ = answered && answer == 'b';
     close(ready[0]);
   }
   ~LeaseBreakTime() {
@@ -279,11 +313,39 @@ class LeaseBreakTime {
     if (keeper_ > 0) waitpid(keeper_, nullptr, 0);
   }
   bool set() const { return set_; }
+  // The lock was held by another program all the while.
+  bool busy() const { return busy_; }
+
+  // The lock, and who holds it as /proc/locks shows.
+  static std::string Holder() {
+    std::string who = std::string(kLock) + ", held by";
+    struct stat lock {};
+    if (stat(kLock, &lock) != 0) return who + " nobody (it is gone)";
+    const std::string inode = ":" + std::to_string(lock.st_ino);
+    std::ifstream locks("/proc/locks");
+    bool any = false;
+    for (std::string line; std::getline(locks, line);) {
+      std::istringstream fields(line);
+      std::string number, kind, advisory, mode, pid, where;
+      fields >> number >> kind >> advisory >> mode >> pid >> where;
+      if (where.size() < inode.size() ||
+          where.compare(where.size() - inode.size(), inode.size(), inode) != 0) {
+        continue;
+      }
+      std::ifstream cmdline("/proc/" + pid + "/cmdline");
+      std::string command;
+      std::getline(cmdline, command, '\0');
+      who += " process " + pid + " (" + command + ")";
+      any = true;
+    }
+    return any ? who : who + " no process now";
+  }
 
  private:
   pid_t keeper_ = -1;
   int alive_ = -1;
   bool set_ = false;
+  bool busy_ = false;
 };
 
 // A holder that lets go 40 ms after each notice and takes a new lease a few
@@ -302,6 +364,10 @@ TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
                {"at once", 0, 3.0, false}};
   std::unique_ptr<LeaseBreakTime> lowered;
   if (geteuid() == 0) lowered = std::make_unique<LeaseBreakTime>(2);
+  if (lowered != nullptr && lowered->busy()) {
+    FAIL() << "lease-break-time could not be lowered in " << LeaseBreakTime::kLockWaitSeconds
+           << " s: " << LeaseBreakTime::Holder();
+  }
   for (const auto &c : cases) {
     if (!c.must_stamp && (lowered == nullptr || !lowered->set())) {
       std::printf("%s: skipped, lowering lease-break-time needs root\n", c.what);
@@ -326,6 +392,79 @@ TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
               rc == NO_ERROR ? Utc(1999, 6, 15, 14, 30, 58) : Utc(2002, 3, 4, 5, 6, 7))
         << c.what;
   }
+}
+
+volatile sig_atomic_t usr1_seen = 0;
+
+// In a host with more threads than the one that stamps, a signal sent to the
+// process goes to a thread that does not block it: not the stamping one,
+// whose wait blocks them all but in its sleeps.  Sent to the stamping
+// thread itself, it ends the wait at once, refused, the file unchanged; sent
+// to the process, another thread takes it and the wait goes on until the
+// kernel takes the lease back, after lease-break-time (lowered to 2 s here),
+// when the file is stamped.  That is what docs/departures.md says.
+TEST_F(PosixFileLayer, ASignalEndsTheWaitOfTheThreadItIsDeliveredToAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "lowering lease-break-time needs root";
+  LeaseBreakTime lowered(2);
+  if (lowered.busy()) {
+    FAIL() << "lease-break-time could not be lowered in " << LeaseBreakTime::kLockWaitSeconds
+           << " s: " << LeaseBreakTime::Holder();
+  }
+  ASSERT_TRUE(lowered.set());
+  struct sigaction action {}, before {};
+  action.sa_handler = [](int) { usr1_seen = usr1_seen + 1; };
+  action.sa_flags = SA_RESTART;
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+  const struct {
+    const char *what;
+    bool to_the_thread;
+    APIRET rc;
+    double at_least, at_most;  // seconds from the signal to the call's end
+  } cases[] = {{"to the stamping thread", true, ERROR_SHARING_VIOLATION, 0, 0.2},
+               {"to the process", false, NO_ERROR, 1.0, 3.0}};
+  for (const auto &c : cases) {
+    const std::string path = MakeFile(std::string("threads-") + (c.to_the_thread ? "t" : "p"));
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    LeaseHolder holder;
+    if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, told[1])) {
+      GTEST_SKIP() << "no lease can be taken";
+    }
+    close(told[1]);
+    usr1_seen = 0;
+    APIRET rc = 0;
+    timespec ended{};
+    std::thread stamper([&] {
+      rc = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
+      clock_gettime(CLOCK_MONOTONIC, &ended);
+    });
+    char byte;
+    ASSERT_EQ(read(told[0], &byte, 1), 1) << c.what << ": the holder was never told";
+    close(told[0]);
+    // Past the first open, which told the holder, and into the wait.
+    usleep(20000);
+    timespec signalled;
+    clock_gettime(CLOCK_MONOTONIC, &signalled);
+    if (c.to_the_thread) {
+      pthread_kill(stamper.native_handle(), SIGUSR1);
+    } else {
+      kill(getpid(), SIGUSR1);
+    }
+    stamper.join();
+    const double after = static_cast<double>(ended.tv_sec - signalled.tv_sec) +
+                         static_cast<double>(ended.tv_nsec - signalled.tv_nsec) / 1e9;
+    std::printf("%s: %s %.3f s after the signal\n", c.what,
+                rc == NO_ERROR ? "stamped" : "refused", after);
+    EXPECT_EQ(usr1_seen, 1) << c.what;
+    EXPECT_EQ(rc, c.rc) << c.what;
+    EXPECT_GE(after, c.at_least) << c.what;
+    EXPECT_LT(after, c.at_most) << c.what;
+    EXPECT_EQ(StatOf(path).st_mtim.tv_sec,
+              rc == NO_ERROR ? Utc(1999, 6, 15, 14, 30, 58) : Utc(2002, 3, 4, 5, 6, 7))
+        << c.what;
+    holder.Stop();
+  }
+  sigaction(SIGUSR1, &before, nullptr);
 }
 
 // The name swapped back and forth between a leased file whose holder keeps
