@@ -268,9 +268,25 @@ count() {  # count STAGE LOG
   passed=$((passed + total - bad - skips))
   failed=$((failed + bad))
   skipped=$((skipped + skips))
+  local why
   while IFS= read -r test; do
-    skipped_names+=("$1: $test")
+    why=$(why_skipped "$(dirname "$2")/Testing/Temporary/LastTest.log" "$test")
+    skipped_names+=("$1: $test${why:+ ($why)}")
   done < <(sed -n -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$2")
+}
+
+# What a skipped test said of why, from CTest's log of every test's output:
+# the line after GoogleTest's "Skipped", else the test's last line.
+why_skipped() {  # why_skipped LAST_TEST_LOG TEST
+  [ -f "$1" ] || return 0
+  awk -v name="$2" '
+    $2 == "Test:" && $3 == name { inside = 1; next }
+    !inside { next }
+    /^<end of output>$/ { exit }
+    after_skipped { why = $0; exit }
+    /: Skipped$/ { after_skipped = 1; next }
+    NF && $0 !~ /^(-+|Output:|\[.*|Running main.*|Note: .*)$/ { why = $0 }
+    END { print why }' "$1"
 }
 
 # Configures, builds and runs CTest in one tree.  A build that fails shows its

@@ -97,7 +97,7 @@ endif()
 # (Regina's static rexx, which cannot load a package, is not).
 set(ZYL_OOREXX "" CACHE PATH "Prefix of an ooRexx to run the REXX tests under")
 set(ZYL_OOREXX_PREFIX "")
-set(ZYL_OOREXX_NONE_WHY "ooRexx not found: set ZYL_OOREXX=PREFIX or put its rexx on PATH")
+set(ZYL_OOREXX_NONE_WHY "ooRexx not found: set ZYL_OOREXX=PREFIX or put its rexx on PATH (scripts/test.sh also builds one from ZYL_OOREXX_TARBALL=FILE or ../shared/hosts/oorexx-*-src.tar.gz)")
 if(CMAKE_CROSSCOMPILING)
   # ooRexx is no Debian package, and is built here for this machine only.
   set(ZYL_OOREXX_NONE_WHY "no ooRexx for ${CMAKE_SYSTEM_PROCESSOR}: ooRexx is built here for this machine only")
