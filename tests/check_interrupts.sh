@@ -4,8 +4,8 @@
 # that once it has said "interrupted" and exited, nothing of the run is
 # left: no process, no file in its temporary directory (an immutable one
 # included) or of its own in /tmp, no mount, no record of an install in a
-# build tree, no package it installed, nothing in /usr/local and nothing in
-# the loader's cache.  Each moment is one line of the table below: the
+# build tree, no package it installed, nothing in /usr/local, nothing in
+# the loader's cache, and the kernel's lease-break-time as it was.  Each moment is one line of the table below: the
 # stage, the tests it runs, what must be happening when the interrupt comes,
 # and the signal.  Everything a run makes carries its own mark, so a run
 # beside this one (another clone's) is never taken for it; as root, the
@@ -125,6 +125,13 @@ clear_up() {
 if [ "$(id -u)" -eq 0 ]; then
   zyl_system_lock || exit 1
 fi
+# lease-break-time as no run is changing it: read under the lock that a test
+# holds while it has the setting lowered.
+lease_break_time() {
+  flock -w 120 /run/lock/zylutil-lease-break-time.lock cat /proc/sys/fs/lease-break-time 2>/dev/null ||
+    cat /proc/sys/fs/lease-break-time
+}
+lease_before=$(lease_break_time)
 records_before=$(install_records)
 zyl_package_installed && package_before=yes || package_before=no
 loader_before=no
@@ -212,6 +219,9 @@ for line in "${moments[@]}"; do
   [ -z "$records" ] || left+=("a record of an install: $records")
   if [ "$package_before" = no ] && zyl_package_installed; then left+=("the zylutil package is installed"); fi
   if [ "$loader_before" = no ] && zyl_loader_knows_it; then left+=("the loader's cache lists the module"); fi
+  lease_after=$(lease_break_time)
+  [ "$lease_after" = "$lease_before" ] ||
+    left+=("lease-break-time is $lease_after, not $lease_before as before")
   zyl_usr_local_listing >"$scratch/usr-local-after"
   cmp -s "$scratch/usr-local-before" "$scratch/usr-local-after" ||
     left+=("/usr/local changed: $(diff "$scratch/usr-local-before" "$scratch/usr-local-after" | grep '^[<>]' | head -n 3 | paste -sd' ')")
