@@ -1,8 +1,10 @@
 /* Stamps a file with one date and time through the ZYLUTIL package.
    Usage: regina ./stamp_file.rexx [file [day month year hour minute second]]
           rexx ./stamp_file.rexx ...      (ooRexx)
-   (regina looks a bare program name up on PATH: give the ./.)
-   Without a file it stamps a scratch file of its own; without a moment it
+          regina stamp_file.rexx ...      (Windows)
+   (regina on Linux looks a bare program name up on PATH: give the ./.)
+   Without a file it stamps a scratch file of its own, in TMPDIR (on
+   Windows, TEMP), and removes it after; without a moment it
    uses 15 June 1999, 14:30:59.  Exits 0 when stamped, 1 when the system
    refused, 2 when the package cannot be loaded, 40 for an incorrect call. */
 /* Regina would otherwise run a function it cannot find as a shell command;
@@ -29,11 +31,28 @@ if wordpos(added, '0 10') = 0 then signal not_loaded
 call ZylLoadFuncs
 say 'ZYLUTIL' ZylVer() 'loaded'
 
+/* Regina says WIN64 or WIN32 on Windows, ooRexx WindowsNT. */
+parse source system .
+windows = (left(system, 3) = 'WIN') | (system = 'WindowsNT')
 scratch = (file = '')
 if scratch then do
-  directory = value('TMPDIR', , 'ENVIRONMENT')
-  if directory = '' then directory = '/tmp'
-  file = directory'/zylutil-example-'date('S')'-'time('S')'-'random(99999)'.txt'
+  if windows then do
+    directory = value('TEMP', , 'ENVIRONMENT')
+    if directory = '' then directory = value('TMP', , 'ENVIRONMENT')
+    if directory = '' then directory = '.'
+    separator = '\'
+  end
+  else do
+    directory = value('TMPDIR', , 'ENVIRONMENT')
+    if directory = '' then directory = '/tmp'
+    separator = '/'
+  end
+  /* No Windows name holds a ", which would end the name in cmd's quotes. */
+  if windows & pos('"', directory) > 0 then do
+    say 'TEMP names no directory:' directory
+    exit 2
+  end
+  file = directory || separator'zylutil-example-'date('S')'-'time('S')'-'random(99999)'.txt'
   call lineout file, 'A scratch file for the ZYLUTIL example.'
   call stream file, 'c', 'close'
 end
@@ -50,7 +69,8 @@ say 'After:  ' timestamp_of(file)
    command, so that no TMPDIR can change what the command does. */
 if scratch then do
   call value 'ZYL_EXAMPLE_FILE', file, 'ENVIRONMENT'
-  address system 'rm -f -- "$ZYL_EXAMPLE_FILE"'
+  if windows then address system 'del /f /q "%ZYL_EXAMPLE_FILE%"'
+  else address system 'rm -f -- "$ZYL_EXAMPLE_FILE"'
 end
 call ZylDropFuncs
 exit answer
@@ -66,7 +86,12 @@ parse version version
 if pos('ooRexx', version) > 0 then host = 'rexx'
 else host = 'regina'
 say 'The ZYLUTIL package cannot be loaded (RxFuncAdd answered' added').'
-if added = 60 then
+parse source system .
+if (left(system, 3) = 'WIN') | (system = 'WindowsNT') then do
+  say 'Put ZYLUTIL.DLL beside' host'.exe, or in a directory on PATH: the one in'
+  say "the zip's x64\ for a 64-bit" host'.exe, the one in x86\ for a 32-bit one.'
+end
+else if added = 60 then
   say "This is Regina's static rexx, which loads no packages: run regina instead."
 else do
   say 'From a build tree:  LD_LIBRARY_PATH=BUILD_DIR' host './stamp_file.rexx ...'

@@ -2,15 +2,16 @@
    date and time through ZYLUTIL, as when setting a release's dates, and
    counts the answers.  With -n, a dry run, it lists the files it would stamp
    and stamps nothing.  It finds the files with find(1), through the host's
-   ADDRESS SYSTEM.
+   ADDRESS SYSTEM (on Windows, with cmd's dir).
    Usage: regina ./stamp_tree.rexx [-n] DIRECTORY DAY MONTH YEAR HOUR MINUTE SECOND
           rexx ./stamp_tree.rexx ...                    (ooRexx)
+          regina stamp_tree.rexx ...                    (Windows)
    The directory's name may hold blanks (quote it in the shell, as usual):
    the six numbers are the last six words, and the name is taken as written
    (a [, * or ? in it is no pattern).  A symbolic link to a file is
    followed: the file it points to is stamped, wherever it is.  Exits 0
    when every file was stamped, 1 when the system refused any or some part
-   of the tree could not be read (find says which), 2 when the package
+   of the tree could not be read (find or dir says which), 2 when the package
    cannot be loaded or the arguments are wrong, 40 for a date or time out
    of range. */
 /* Regina would otherwise run a function it cannot find as a shell command;
@@ -39,6 +40,9 @@ if wordpos(RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), '0 10') = 0 the
   exit 2
 end
 call ZylLoadFuncs
+/* Regina says WIN64 or WIN32 on Windows, ooRexx WindowsNT. */
+parse source system .
+if (left(system, 3) = 'WIN') | (system = 'WindowsNT') then signal windows
 if right(directory, 1) = '/' & length(directory) > 1 then
   directory = left(directory, length(directory) - 1)
 /* The name reaches the shell through the environment, never inside the
@@ -63,11 +67,13 @@ end
 address system 'find -H "$ZYL_STAMP_TREE" -xtype f -print0 |',
   'sed -z "s/%/%25/g; s/\r/%0D/g; s/\n/%0A/g" | tr "\0" "\n"',
   with output stem found. error stem problems.
-do i = 1 to problems.0
-  say 'stamp_tree.rexx:' problems.i
-end
 do i = 1 to found.0
   found.i = unescaped(found.i)
+end
+
+stamp:
+do i = 1 to problems.0
+  say 'stamp_tree.rexx:' problems.i
 end
 stamped = 0
 refused = 0
@@ -93,6 +99,35 @@ say 'Answers: 0 (stamped)' stamped 'times, 1 (refused)' refused 'times'
 if refused > 0 then say 'Why the system refused: "Why is the answer 1?" in the README.'
 if problems.0 > 0 then say 'Part of' directory 'could not be read: its files were not stamped.'
 exit (refused > 0 | problems.0 > 0)
+
+/* Windows: cmd's dir lists the tree, every file with its whole path, one a
+   line (no Windows name holds a line break).  The name reaches cmd through
+   the environment, in quotes that no Windows name can end (none holds a
+   "), so no name can change what the command does. */
+windows:
+if right(directory, 1) = '\' & length(directory) > 1 & right(directory, 2) \= ':\' then
+  directory = left(directory, length(directory) - 1)
+if pos('"', directory) > 0 then do
+  say 'stamp_tree.rexx: no such directory:' directory
+  exit 2
+end
+call value 'ZYL_STAMP_TREE', directory, 'ENVIRONMENT'
+trace off
+address system 'if exist "%ZYL_STAMP_TREE%\*" (exit 0) else (exit 2)'
+if rc \= 0 then do
+  say 'stamp_tree.rexx: no such directory:' directory
+  exit 2
+end
+address system 'dir /s /b /a-d "%ZYL_STAMP_TREE%"' with output stem found. error stem listed.
+/* dir says "File Not Found" of a tree with no file in it: no fault. */
+problems.0 = 0
+do i = 1 to listed.0
+  if translate(strip(strip(listed.i), 't', '.')) = 'FILE NOT FOUND' | listed.i = '' then iterate
+  n = problems.0 + 1
+  problems.n = listed.i
+  problems.0 = n
+end
+signal stamp
 
 incorrect:
 say 'Incorrect date or time: whole numbers in range, please'

@@ -368,6 +368,18 @@ if wanted windows; then
     cmake -E tar tf "$(cat "$scratch/windows-zip")"
   fi
   record "the Windows zip" "$zip_status"
+  # And its examples, as a Windows user runs them.
+  if [ "$zip_status" -eq 0 ] && [ ${#regina_windows[@]} -gt 0 ]; then
+    echo "=== the Windows zip's examples under regina.exe"
+    examples_status=0
+    at_once env ZYL_WINE64="$wine64" bash "$root/tests/check_windows_examples.sh" "$(cat "$scratch/windows-zip")" \
+      "$(cat "$scratch/regina-windows")" || examples_status=$?
+    record "the Windows zip's examples" "$examples_status"
+  elif [ "$zip_status" -eq 0 ]; then
+    summary+=("the Windows zip's examples: skipped")
+    skipped=$((skipped + 1))
+    skipped_names+=("the Windows zip's examples: the whole stage (no Regina for Windows)")
+  fi
   env -u TMPDIR "$wineserver" -k 2>/dev/null
   unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 fi
