@@ -3,12 +3,14 @@
 // LocalFileTimeToFileTime will do: the latter applies today's offset to
 // every date (a winter stamp made in summer would be an hour off), and
 // mktime under Wine takes the same shortcut.  GetTimeZoneInformationForYear
-// gives a year's own rules; its ...Ex companion, which would take a dynamic
-// zone's record, is a stub that crashes under Wine 8, and is not needed:
-// the plain one reads the zone's dynamic rules itself.  The search for the
-// moment a local time names (local_time.cpp) asks only this conversion, so
-// a time the clocks skip is refused and a repeated one resolved as on
-// POSIX.  Windows reads its zone at every call: there is nothing to follow.
+// gives a year's own rules, and where the zone has none by year, the rules
+// the system has now are taken (see below); its ...Ex companion, which
+// would take a dynamic zone's record, is a stub that crashes under Wine 8,
+// and is not needed: the plain one reads the zone's dynamic rules itself.
+// The search for the moment a local time names (local_time.cpp) asks only
+// this conversion, so a time the clocks skip is refused and a repeated one
+// resolved as on POSIX.  Windows reads its zone at every call: there is
+// nothing to follow.
 #include <windows.h>
 
 #include "civil_time/local_time.h"
@@ -34,8 +36,16 @@ bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
   // The rules of the year the moment falls in by UTC, which is the local
   // year but for the hours at its turn; only a zone whose rules changed at
   // a new year could read those hours by the other year's.
+  // A zone with no key of the system's has no rules by year (one set by
+  // SetTimeZoneInformation, or one Wine takes from a Unix zone it knows no
+  // key for, as Australia/Lord_Howe): the rules the system has now are then
+  // all there are, and the stamp follows them, as the system's own clock
+  // does.
   TIME_ZONE_INFORMATION zone;
-  if (!GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone)) return false;
+  if (!GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone) &&
+      GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
+    return false;
+  }
   if (!SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) return false;
   *out = CivilTime{local.wYear, local.wMonth,  local.wDay,
                    local.wHour, local.wMinute, local.wSecond};

@@ -2,7 +2,9 @@
 # A stamp by the Windows DLL under regina.exe in Wine, read back from Linux
 # (stat, not the Windows side's view): the last-access and last-write times
 # of a file in a scratch directory of this check's own are the moment, in
-# UTC and in a zone with summer time, and its contents are as they were.
+# UTC, in a zone with summer time and in a zone that has no Windows key
+# (whose rules of today the stamp then follows), and its contents are as
+# they were.
 # The creation time Wine does not keep (test_os2_file_win32_calls shows what
 # the DLL gives SetFileTime).
 # Usage: check_windows_stamp.sh REGINA_WINDOWS_DIR DLL_DIR
@@ -22,7 +24,9 @@ trap 'rm -rf "$scratch"' EXIT
 trap 'echo "check_windows_stamp.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
 # zone, the moment Linux must read back (seconds since 1970).
-for case in "UTC0 803226658" "Europe/Berlin 803219458"; do
+# Australia/Lord_Howe has no Windows zone key: Wine gives the zone's rules
+# of today alone, whose June is UTC+10:30 as in 1995.
+for case in "UTC0 803226658" "Europe/Berlin 803219458" "Australia/Lord_Howe 803188858"; do
   read -r zone wanted <<<"$case"
   file=$scratch/stamped.txt
   printf 'contents stay\n' >"$file"
