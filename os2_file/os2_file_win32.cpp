@@ -55,29 +55,40 @@ bool StartsWith(const wchar_t *text, const wchar_t *prefix) {
   return std::wcsncmp(text, prefix, std::wcslen(prefix)) == 0;
 }
 
-// A path in the \\?\ namespace that names a file on a drive or a share,
-// not a device (\\?\GLOBALROOT\Device\Null, \\?\pipe\...).
-bool NamesADriveOrShare(const wchar_t *path) {
-  const wchar_t *rest = path + 4;
+// What follows a device namespace's prefix (\\?\, \\.\ or \??\) names a file
+// on a drive or a share, not a device (GLOBALROOT\Device\Null, pipe\...,
+// COM1) nor a volume (C: alone).
+bool NamesADriveOrShare(const wchar_t *rest) {
   return (rest[0] != L'\0' && rest[1] == L':' && rest[2] == L'\\') ||
          StartsWith(rest, L"UNC\\");
+}
+
+// \\?\ and the rest; the rest of at most `length` characters and its NUL.
+void InLongPathNamespace(const wchar_t *rest, std::size_t length, wchar_t *path) {
+  std::wmemmove(path + 4, rest, length + 1);
+  std::wmemcpy(path, L"\\\\?\\", 4);
 }
 
 // The name the host gave, in its code page, as the path CreateFileW takes:
 // made whole (GetFullPathNameW, which also resolves . and ..) and given the
 // \\?\ prefix, so that a path longer than 260 characters is opened too.  A
-// device's name (NUL, CON, COM1) comes back in the \\.\ namespace: no file,
-// refused here.  (GetFileType would tell too, but Wine reads the file for it,
-// which moves the last-access time of a file whose stamp is then refused.)
+// device's name (NUL, CON, COM1) comes back in the \\.\ namespace, naming
+// no drive's file: refused here.  (GetFileType would tell too, but Wine
+// reads the file for it, which moves the last-access time of a file whose
+// stamp is then refused.)
 APIRET LongPathOf(const char *name, wchar_t (&path)[kLongestPath]) {
   wchar_t wide[kLongestPath];
   int wide_length;
   if (win32::WideFromAnsi(name, wide, static_cast<int>(kLongestPath), &wide_length) != 0) {
     return ERROR_FILE_NOT_FOUND;
   }
-  if (StartsWith(wide, L"\\\\?\\")) {
-    if (!NamesADriveOrShare(wide)) return ERROR_ACCESS_DENIED;
-    std::wmemcpy(path, wide, static_cast<std::size_t>(wide_length));
+  // The host's own file functions open a file named in a device namespace
+  // too, as Windows does: \\?\ as it stands, \??\ (the kernel's name for
+  // the same namespace), and, made whole below, \\.\ and their forms with
+  // slashes (//./C:/dir/f.txt).  Only a drive's or a share's file is taken.
+  if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\??\\")) {
+    if (!NamesADriveOrShare(wide + 4)) return ERROR_ACCESS_DENIED;
+    InLongPathNamespace(wide + 4, std::wcslen(wide + 4), path);
     return NO_ERROR;
   }
   constexpr unsigned long kPrefix = 8;  // room for \\?\UNC\ before the path
@@ -87,7 +98,11 @@ APIRET LongPathOf(const char *name, wchar_t (&path)[kLongestPath]) {
   }
   if (length >= kLongestPath - kPrefix) return ERROR_FILENAME_EXCED_RANGE;
   wchar_t *const whole = path + kPrefix;
-  if (StartsWith(whole, L"\\\\.\\") || StartsWith(whole, L"\\\\?\\")) return ERROR_ACCESS_DENIED;
+  if (StartsWith(whole, L"\\\\.\\") || StartsWith(whole, L"\\\\?\\")) {
+    if (!NamesADriveOrShare(whole + 4)) return ERROR_ACCESS_DENIED;
+    InLongPathNamespace(whole + 4, length - 4, path);
+    return NO_ERROR;
+  }
   if (StartsWith(whole, L"\\\\")) {
     // \\server\share\file is \\?\UNC\server\share\file.
     std::wmemcpy(path, L"\\\\?\\UNC", 7);

@@ -70,12 +70,41 @@ TEST_F(Win32Files, AFileIsStampedAndItsContentsStayAsTheyWere) {
   EXPECT_EQ(contents, "contents");
 }
 
-// What is refused with "1", and leaves every file as it was.
+// What is refused with "1", and leaves every file as it was: what is no
+// file on a disk, devices and pipes in their namespaces among them.
 TEST_F(Win32Files, WhatIsNoExistingDiskFileIsRefused) {
   ASSERT_TRUE(MakeDirectory(dir_ + "dir"));
-  const std::string refused[] = {dir_ + "missing.txt", dir_ + "dir", dir_ + "dir\\", "NUL",
-                                 "COM1",               "CON",        dir_ + "NUL",  ""};
+  const std::string refused[] = {dir_ + "missing.txt", dir_ + "dir",   dir_ + "dir\\",
+                                 "NUL",                "COM1",         "CON",
+                                 "LPT1",               "CONIN$",       dir_ + "NUL",
+                                 dir_ + "dir\\NUL",    "\\\\.\\NUL",     "\\\\.\\PIPE\\zylutil-none",
+                                 "\\\\.\\C:",          "\\??\\C:",       "\\\\?\\GLOBALROOT\\Device\\Null",
+                                 ""};
   for (const std::string &name : refused) EXPECT_EQ(Stamp(name), "1") << "'" << name << "'";
+}
+
+// A file named in a device namespace, as the host's own file functions open
+// it (Regina's LINEIN reads each of these): the file on the disk is stamped.
+TEST_F(Win32Files, AFileNamedInADeviceNamespaceIsTheFileOnTheDisk) {
+  std::string slashed = dir_;
+  for (char &c : slashed) {
+    if (c == '\\') c = '/';
+  }
+  const struct {
+    const char *what;
+    std::string name, file;
+  } cases[] = {
+      {"\\\\.\\", "\\\\.\\" + dir_ + "dot.txt", dir_ + "dot.txt"},
+      {"//./", "//./" + slashed + "dot-slashed.txt", dir_ + "dot-slashed.txt"},
+      {"//?/", "//?/" + slashed + "query-slashed.txt", dir_ + "query-slashed.txt"},
+      {"\\??\\", "\\??\\" + dir_ + "nt.txt", dir_ + "nt.txt"},
+      {"\\\\?\\", "\\\\?\\" + dir_ + "long.txt", dir_ + "long.txt"},
+  };
+  for (const auto &c : cases) {
+    ASSERT_TRUE(MakeFile(c.file, "x")) << c.what;
+    EXPECT_EQ(Stamp(c.name), "0") << c.what << ": '" << c.name << "'";
+    ExpectTimes(c.file, kJune15);
+  }
 }
 
 // Another program's handle, whether or not it lets others write: a stamp
