@@ -84,6 +84,7 @@ export ZYL_RXAPI_BASE
 # the scratch directory, an ooRexx daemon, an immutable file.
 finish() {
   local mounted
+  [ -z "${sentinel:-}" ] || kill "$sentinel" 2>/dev/null
   for mounted in $(awk -v scratch="$scratch/" 'index($2, scratch) == 1 { print $2 }' /proc/mounts); do
     umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null
   done
@@ -101,35 +102,88 @@ trap finish EXIT
 # The script's own output, for the word on an interruption, which may come
 # while a stage's output goes to its log.
 exec 9>&1
-# Each stage runs in a process group of its own, which an interruption stops
-# whole; whatever started this script is left alone.
-set -m
+# Every process of the run stays in this script's process group, so that a
+# signal to the group (Ctrl-C, a terminal that closes, a kill of the group)
+# reaches all of it at once, and that when the group is gone, so is the
+# run.  (Only an install that must not be cut short runs in a session of
+# its own, which its script waits for and undoes: setsid -w.)  Background
+# commands of a shell without job control would ignore SIGINT: each stage
+# starts with the signals at their defaults.
+defaults=(env --default-signal=HUP,INT,TERM,QUIT)
 stage_pid=""
 beside_pid=""
-# group_alive PGID: a process of that group runs (a zombie does not count).
-group_alive() {
-  local stat line fields
+read -r -a own_fields <<<"$(sed 's/.*) //' "/proc/$$/stat")"
+session=${own_fields[3]}
+# Started as a job of its own (from a terminal, or as the interrupts check
+# starts it), this script leads its process group, which then holds the run
+# and nothing else; started inside another program's group, it knows the
+# run by what it started.
+leader=no
+[ "${own_fields[2]}" != "$$" ] || leader=yes
+# A process that keeps the signals' defaults: gone at once when a signal
+# came to the whole group, alive when one came to this script alone.
+# It ends with this script, however this script ends.
+"${defaults[@]}" tail --pid=$$ -f /dev/null </dev/null >/dev/null 2>&1 &
+sentinel=$!
+# descendants: into `running`, the run's other processes, but the sentinel
+# and zombies: those of this script's group where it leads it (an orphan
+# among them), else what this script started, and theirs, in its session.
+descendants() {
+  local stat line pid up hops
+  local -a fields
+  local -A parent=()
+  running=()
   for stat in /proc/[0-9]*/stat; do
     { read -r line <"$stat"; } 2>/dev/null || continue
     read -r -a fields <<<"${line##*) }"
-    [ "${fields[2]:-}" = "$1" ] && [ "${fields[0]}" != Z ] && return 0
+    [ "${fields[0]}" != Z ] && [ "${fields[3]:-}" = "$session" ] || continue
+    pid=${stat#/proc/}
+    pid=${pid%/stat}
+    [ "$pid" != "$$" ] && [ "$pid" != "$sentinel" ] || continue
+    if [ "$leader" = yes ]; then
+      [ "${fields[2]}" != "$$" ] || running+=("$pid")
+      continue
+    fi
+    parent[$pid]=${fields[1]}
   done
-  return 1
+  for pid in "${!parent[@]}"; do
+    up=${parent[$pid]}
+    for ((hops = 0; hops < 64; hops++)); do
+      [ "$up" = "$$" ] && { running+=("$pid"); break; }
+      up=${parent[$up]:-}
+      [ -n "$up" ] || break
+    done
+  done
 }
 interrupted() {
   trap '' HUP INT TERM
-  local pid tenths
-  for pid in $stage_pid $beside_pid; do kill -TERM -- "-$pid" 2>/dev/null; done
+  local tenths
+  # A signal that came to the group reached every process of the run, whose
+  # own traps clear up; one that came to this script alone is passed on to
+  # what it started, once.
+  for tenths in 1 2 3 4 5; do
+    kill -0 "$sentinel" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$sentinel" 2>/dev/null; then
+    if [ "$leader" = yes ]; then
+      kill -TERM -- "-$$" 2>/dev/null
+    else
+      descendants
+      [ ${#running[@]} -eq 0 ] || kill -TERM "${running[@]}" 2>/dev/null
+    fi
+  fi
+  kill "$sentinel" 2>/dev/null
   # The stages' own traps clear up (the package check removes the package
   # it installed); whatever is still running after 20 s is stopped.
-  for pid in $stage_pid $beside_pid; do
-    for tenths in $(seq 200); do
-      group_alive "$pid" || break
-      sleep 0.1
-    done
-    kill -KILL -- "-$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+  for tenths in $(seq 200); do
+    descendants
+    [ ${#running[@]} -gt 0 ] || break
+    sleep 0.1
   done
+  descendants
+  [ ${#running[@]} -eq 0 ] || kill -KILL "${running[@]}" 2>/dev/null
+  wait 2>/dev/null
   finish
   trap - EXIT
   echo "test.sh: interrupted" >&9
@@ -140,22 +194,22 @@ trap interrupted HUP INT TERM
 # not only when the command has ended.  It reads no terminal: a stage is a
 # job in the background, which the terminal would stop for reading.
 at_once() {
-  "$@" </dev/null &
+  "${defaults[@]}" "$@" </dev/null &
   stage_pid=$!
   local status=0
   wait "$stage_pid" || status=$?
   stage_pid=""
   return "$status"
 }
-# Starts a stage that needs nothing of the others, to run beside them in a
-# process group of its own, its output kept for its turn; the source
+# Starts a stage that needs nothing of the others, to run beside them, its
+# output kept for its turn; the source
 # package's, whose time goes mostly to fetching, emulating and single-core
 # tools, would add minutes run after them.  Each is known by its log.
 declare -A beside_pids
 beside() {  # beside LOG COMMAND...
   local log=$1
   shift
-  "$@" </dev/null >"$log" 2>&1 &
+  "${defaults[@]}" "$@" </dev/null >"$log" 2>&1 &
   beside_pids[$log]=$!
   beside_pid="${beside_pid:+$beside_pid }$!"
 }
