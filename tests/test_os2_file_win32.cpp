@@ -12,6 +12,8 @@
 #include <string>
 
 #include "civil_time/civil_time.h"
+#include "os2_file/os2_file.h"
+#include "os2_file/packed_civil.h"
 #include "tests/rexx_args.h"
 #include "tests/win32_files.h"
 #include "timestamp/set_file_timestamp.h"
@@ -68,6 +70,33 @@ TEST_F(Win32Files, AFileIsStampedAndItsContentsStayAsTheyWere) {
   std::string contents;
   ASSERT_TRUE(ReadContents(name, &contents));
   EXPECT_EQ(contents, "contents");
+}
+
+// Each pair of the record reaches its own time of the file: last access
+// and last write given moments of their own come back each in its place,
+// as the file keeps them.
+TEST_F(Win32Files, AccessAndWriteEachGetTheirOwnMoment) {
+  const std::string name = dir_ + "apart.txt";
+  ASSERT_TRUE(MakeFile(name, "x"));
+  HFILE file;
+  ULONG action;
+  ASSERT_EQ(DosOpen(name.c_str(), &file, &action, 0, FILE_NORMAL,
+                    OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
+            NO_ERROR);
+  FILESTATUS3 record;
+  ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
+  // Berlin: winter (UTC+1) in January, summer (UTC+2) in June.
+  record.fdateLastAccess = PackFDate(10, 1, 1990 - 1980);
+  record.ftimeLastAccess = PackFTime(0, 0, 8);   // 08:00:00
+  record.fdateLastWrite = PackFDate(15, 6, 1995 - 1980);
+  record.ftimeLastWrite = PackFTime(29, 30, 14);  // 14:30:58
+  ASSERT_EQ(DosSetFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
+  ASSERT_EQ(DosClose(file), NO_ERROR);
+  std::uint64_t access = 0, write = 0;
+  ASSERT_TRUE(ReadTimes(name, &access, &write));
+  EXPECT_EQ(access, TicksOf(1990, 1, 10, 7, 0, 0));
+  EXPECT_EQ(write, kJune15);
 }
 
 // What is refused with "1", and leaves every file as it was: what is no

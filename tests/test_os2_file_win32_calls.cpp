@@ -91,6 +91,23 @@ TEST(Win32FileLayer, FieldsThatNameNoMomentAreRefusedBeforeAnythingIsSet) {
   for (const std::string &call : Win32Recording().calls) EXPECT_NE(call, "set");
 }
 
+// The open's refusals keep Windows's code where OS/2 has the same one (a
+// file another program holds without sharing is 32, not a mere failure);
+// any other is "open failed".
+TEST(Win32FileLayer, AnOpenRefusedKeepsItsCode) {
+  const struct {
+    unsigned long windows;
+    APIRET os2;
+  } cases[] = {{2, ERROR_FILE_NOT_FOUND}, {3, ERROR_PATH_NOT_FOUND}, {5, ERROR_ACCESS_DENIED},
+               {32, ERROR_SHARING_VIOLATION}, {206, ERROR_FILENAME_EXCED_RANGE},
+               {1392, ERROR_OPEN_FAILED}};
+  for (const auto &c : cases) {
+    ResetWin32Recording().open_answer = c.windows;
+    HFILE file;
+    EXPECT_EQ(Open("a.txt", &file), c.os2) << "Windows's " << c.windows;
+  }
+}
+
 // What the open does with the name it is given, and what it refuses.
 struct OpenCase {
   const char *label;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "package/oorexx_package.h"
 #include "package/package.h"
 #include "tests/recording_host.h"
@@ -73,6 +76,26 @@ TEST(Version, IsTheSameTextWithOrWithoutArguments) {
     EXPECT_EQ(ZylVer("ZYLVER", args->count(), args->data(), "", &result.rx), 0u);
     EXPECT_EQ(result.Text(), "1.0.1");
     EXPECT_TRUE(result.Terminated());
+  }
+}
+
+// The result's length is written whole, every byte of its field: on 64-bit
+// Windows ooRexx reads all eight as its size_t, where Regina's ULONG is the
+// lower four, so an upper half left as the host had it would be a length of
+// gigabytes to ooRexx.
+TEST(Version, TheResultLengthIsWrittenWhole) {
+  ResultBuffer result;
+  std::memset(static_cast<void *>(&result.rx.strlength), 0xFF, sizeof result.rx.strlength);
+  RexxArgs none{};
+  ASSERT_EQ(ZylVer("ZYLVER", none.count(), none.data(), "", &result.rx), 0u);
+  if (sizeof result.rx.strlength == 8) {
+    std::uint64_t whole;
+    std::memcpy(&whole, &result.rx.strlength, sizeof whole);
+    EXPECT_EQ(whole, 5u);
+  } else {
+    std::uint32_t whole;
+    std::memcpy(&whole, &result.rx.strlength, sizeof whole);
+    EXPECT_EQ(whole, 5u);
   }
 }
 
