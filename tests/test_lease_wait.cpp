@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "os2_file/posix_calls.h"
 #include "tests/file_layer_fixture.h"
 
 namespace {
@@ -392,6 +393,49 @@ TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
               rc == NO_ERROR ? Utc(1999, 6, 15, 14, 30, 58) : Utc(2002, 3, 4, 5, 6, 7))
         << c.what;
   }
+}
+
+// A lease wait blocks every signal but a fault's: blocked, a fault's signal
+// would kill the host outright instead of running its handler.
+TEST_F(PosixFileLayer, ALeaseWaitBlocksEverySignalButAFaults) {
+  sigset_t caller, during;
+  ASSERT_EQ(posix::BlockSignals(&caller), 0);
+  pthread_sigmask(SIG_BLOCK, nullptr, &during);
+  ASSERT_EQ(posix::RestoreSignals(&caller), 0);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    EXPECT_FALSE(sigismember(&during, fault)) << "signal " << fault << " blocked";
+  }
+  for (const int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGCHLD}) {
+    EXPECT_TRUE(sigismember(&during, other)) << "signal " << other << " let through";
+  }
+}
+
+// lease-break-time is believed only from procfs: where /proc/sys/fs is
+// another file system (a chroot's, a container's), whatever file it holds
+// there is no kernel's setting.
+TEST_F(PosixFileLayer, LeaseBreakTimeIsReadFromProcfsAlone) {
+  constexpr int kNoNamespace = 78;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "/proc/sys/fs", "tmpfs", 0, nullptr) != 0) {
+      _exit(kNoNamespace);
+    }
+    if (!(std::ofstream("/proc/sys/fs/lease-break-time") << "1\n")) _exit(10);
+    char text[24];
+    _exit(posix::ReadLeaseBreakTime(text, sizeof text) < 0 ? 0 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoNamespace) {
+    GTEST_SKIP() << "no mount namespace of its own to change /proc in (needs root)";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a lease-break-time on tmpfs was believed";
+  char text[24];
+  EXPECT_GT(posix::ReadLeaseBreakTime(text, sizeof text), 0) << "procfs's own was not read";
 }
 
 volatile sig_atomic_t usr1_seen = 0;

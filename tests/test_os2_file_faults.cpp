@@ -378,21 +378,27 @@ TEST_F(FileLayerFaults, WhereNtfsTimesAreKeptAllThreeGoInOneWrite) {
 }
 
 // Zero words leave that stamp alone: where the three are written together,
-// a pair left alone is written back exactly as it was read, to the 100 ns.
+// a pair left alone is written back exactly as it was read, to the 100 ns;
+// where all three are zero nothing is written (on ntfs-3g a write of the
+// attribute, even of the times it holds, freezes the file's times until
+// the unmount).
 TEST_F(FileLayerFaults, ZeroWordsAreWrittenBackAsReadWhereAllThreeGoTogether) {
   ASSERT_TRUE(UseZone("UTC0"));
   const std::vector<unsigned char> creation = NtfsBytes(Utc(1991, 2, 3, 4, 5, 6));
   const std::vector<unsigned char> write = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x01};
   const std::vector<unsigned char> access = {0x81, 0x92, 0xa3, 0xb4, 0xc5, 0xd6, 0xe7, 0x01};
   const std::vector<unsigned char> stamp = NtfsBytes(Utc(1999, 6, 15, 14, 30, 58));
+  const Names written{"getxattr", "setxattr"};
   const struct {
     const char *what;
-    int zero;  // the pair given as zero words: 0 creation, 1 access, 2 write
+    unsigned zero;  // the pairs given as zero words: 1 creation, 2 access, 4 write
     std::vector<unsigned char> sent;
+    Names calls;
   } cases[] = {
-      {"the creation pair", 0, Joined({creation, stamp, stamp})},
-      {"the access pair", 1, Joined({stamp, stamp, access})},
-      {"the write pair", 2, Joined({stamp, write, stamp})},
+      {"the creation pair", 1, Joined({creation, stamp, stamp}), written},
+      {"the access pair", 2, Joined({stamp, stamp, access}), written},
+      {"the write pair", 4, Joined({stamp, write, stamp}), written},
+      {"all three pairs", 7, {}, {"getxattr"}},
   };
   for (const auto &c : cases) {
     HFILE file;
@@ -402,15 +408,16 @@ TEST_F(FileLayerFaults, ZeroWordsAreWrittenBackAsReadWhereAllThreeGoTogether) {
     FDATE *dates[3] = {&status.fdateCreation, &status.fdateLastAccess, &status.fdateLastWrite};
     FTIME *times[3] = {&status.ftimeCreation, &status.ftimeLastAccess, &status.ftimeLastWrite};
     for (int i = 0; i < 3; ++i) {
-      *dates[i] = i == c.zero ? FDATE{} : PackFDate(15, 6, 19);
-      *times[i] = i == c.zero ? FTIME{} : PackFTime(29, 30, 14);
+      const bool zero = (c.zero >> i & 1u) != 0;
+      *dates[i] = zero ? FDATE{} : PackFDate(15, 6, 19);
+      *times[i] = zero ? FTIME{} : PackFTime(29, 30, 14);
     }
     FaultyPosixCalls &faults = ResetPosixFaults();
     faults.getxattr = {1, 0, 24};
     faults.setxattr = {1, 0, 0};
     faults.attribute = Joined({creation, write, access});
     EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR) << c.what;
-    EXPECT_EQ(CallNames(), (Names{"getxattr", "setxattr"})) << c.what;
+    EXPECT_EQ(CallNames(), c.calls) << c.what;
     EXPECT_EQ(PosixFaults().set_values, c.sent) << c.what;
     DosClose(file);
   }
