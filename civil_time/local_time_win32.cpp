@@ -13,23 +13,16 @@
 // nothing to follow.
 #include <windows.h>
 
+#include "civil_time/file_time.h"
 #include "civil_time/local_time.h"
-
-namespace {
-
-constexpr long long kSecondsFrom1601To1970 = 11644473600LL;
-constexpr long long kTicksPerSecond = 10000000LL;
-
-}  // namespace
 
 void FollowZoneInForce() {}
 
 void FollowZoneNamedByTz() {}
 
 bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
-  if (moment < -kSecondsFrom1601To1970) return false;
-  const unsigned long long ticks =
-      static_cast<unsigned long long>(moment + kSecondsFrom1601To1970) * kTicksPerSecond;
+  if (!FileTimeHolds(moment)) return false;
+  const std::uint64_t ticks = FileTimeTicksOf(moment);
   const FILETIME utc_time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   SYSTEMTIME utc, local;
   if (!FileTimeToSystemTime(&utc_time, &utc)) return false;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "civil_time/file_time.h"
 #include "os2_file/ntfs_times.h"
 #include "os2_file/posix_calls.h"
 
@@ -69,7 +70,7 @@ int ReadFileStatus(int fd, FileStatus *out) {
   // where none is kept: the status is still the file's.
   NtfsTimes ntfs;
   if (!out->creation && ReadNtfsTimes(fd, &ntfs) == NtfsTimesRead::kKept) {
-    out->creation = MomentOfNtfsTicks(ntfs.creation);
+    out->creation = MomentOfFileTimeTicks(ntfs.creation);
   }
   return 0;
 }

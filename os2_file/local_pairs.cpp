@@ -3,7 +3,7 @@
 #include "civil_time/local_time.h"
 #include "os2_file/packed_civil.h"
 
-namespace os2_posix {
+namespace os2_file {
 
 PackedPair PackLocal(const std::optional<std::time_t> &moment) {
   PackedPair pair{};
@@ -24,14 +24,14 @@ PackedPair PackLocal(const std::optional<std::time_t> &moment) {
 // would find, but OS/2's stamps stop at :58 and a query never gives one.
 ResolvedPair ResolvePair(const PackedPair &pair) {
   if (PackedWord(pair.date) == 0 && PackedWord(pair.time) == 0) {
-    return ResolvedPair{true, timespec{0, UTIME_OMIT}};
+    return ResolvedPair{true, std::nullopt};
   }
   const CivilTime local = UnpackCivil(pair.date, pair.time);
   std::time_t moment;
   if (local.second > 59 || !LocalCivilToUnix(local, &moment)) {
-    return ResolvedPair{false, timespec{}};
+    return ResolvedPair{false, std::nullopt};
   }
-  return ResolvedPair{true, timespec{moment, 0}};
+  return ResolvedPair{true, moment};
 }
 
-}  // namespace os2_posix
+}  // namespace os2_file

@@ -3,15 +3,13 @@
 #ifndef ZYLUTIL_OS2_FILE_LOCAL_PAIRS_H
 #define ZYLUTIL_OS2_FILE_LOCAL_PAIRS_H
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <optional>
 
 #include "os2_file/os2_file.h"
 #include "os2_file/packed_civil.h"
 
-namespace os2_posix {
+namespace os2_file {
 
 struct PackedPair {
   FDATE date;
@@ -28,13 +26,13 @@ PackedPair PackLocal(const std::optional<std::time_t> &moment);
 
 struct ResolvedPair {
   bool valid;
-  timespec moment;  // futimens's form; UTIME_OMIT leaves the stamp alone
+  std::optional<std::time_t> moment;  // none: zero words leave the stamp alone
 };
 
 // Interprets one date/time pair of a record sent to DosSetFileInfo: zero
 // words leave that stamp alone, fields that no moment shows are invalid.
 ResolvedPair ResolvePair(const PackedPair &pair);
 
-}  // namespace os2_posix
+}  // namespace os2_file
 
 #endif  // ZYLUTIL_OS2_FILE_LOCAL_PAIRS_H

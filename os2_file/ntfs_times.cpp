@@ -10,22 +10,10 @@ namespace os2_posix {
 namespace {
 
 constexpr char kAttribute[] = "system.ntfs_times";
-constexpr std::uint64_t kTicksPerSecond = 10'000'000;
-constexpr std::uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr std::size_t kTimes = 3;
 constexpr std::size_t kSize = 8 * kTimes;
 
 }  // namespace
-
-// Stamps start in 1980, so the count never goes below 1601.
-std::uint64_t NtfsTicksOf(std::time_t moment) {
-  return (static_cast<std::uint64_t>(moment) + kSecondsFrom1601To1970) * kTicksPerSecond;
-}
-
-std::time_t MomentOfNtfsTicks(std::uint64_t ticks) {
-  return static_cast<std::time_t>(ticks / kTicksPerSecond) -
-         static_cast<std::time_t>(kSecondsFrom1601To1970);
-}
 
 // Little-endian on every architecture: the bytes are put in order, never
 // copied from a word.  ntfs-3g gives a fourth time (the record's change)

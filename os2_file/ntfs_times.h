@@ -1,8 +1,8 @@
 // A file's three times where the file system keeps a creation time that a
 // program can set: NTFS volumes under ntfs-3g (and lowntfs-3g) show them in
 // the extended attribute system.ntfs_times, creation, last write and last
-// access, each 8 bytes little-endian counting 100-nanosecond intervals from
-// 1601-01-01 00:00 UTC.  ext4, xfs, btrfs and tmpfs keep a birth time that
+// access, each 8 bytes little-endian, as Windows counts a file's times
+// (civil_time/file_time.h).  ext4, xfs, btrfs and tmpfs keep a birth time that
 // no program can set, and have no such attribute.
 //
 // All three are written in one call, never the creation time apart: once a
@@ -22,10 +22,6 @@ struct NtfsTimes {
   std::uint64_t write;
   std::uint64_t access;
 };
-
-// The attribute's count for a moment, and the whole second it falls in.
-std::uint64_t NtfsTicksOf(std::time_t moment);
-std::time_t MomentOfNtfsTicks(std::uint64_t ticks);
 
 // Whether the file system keeps such times, with them in `*out`: kept; not
 // kept (the file system has no such attribute, or no extended attributes
