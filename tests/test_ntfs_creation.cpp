@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/file_layer_fixture.h"
+#include "tests/file_time_ticks.h"
 
 namespace {
 
@@ -43,10 +44,8 @@ int RunQuietly(const std::vector<std::string> &command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-// The attribute's count of a moment, worked out here on its own.
-std::uint64_t TicksOf(std::time_t moment) {
-  return (static_cast<std::uint64_t>(moment) + 11644473600ULL) * 10000000ULL;
-}
+// The attribute's count of a moment.
+std::uint64_t TicksOf(std::time_t moment) { return TicksSince1601(moment); }
 
 class NtfsVolume : public PosixFileLayer {
  protected:

@@ -18,6 +18,7 @@
 #include "os2_file/os2_file.h"
 #include "os2_file/packed_civil.h"
 #include "tests/faulty_posix_calls.h"
+#include "tests/file_time_ticks.h"
 #include "tests/scratch_dir.h"
 #include "tests/utc.h"
 #include "tests/zone.h"
@@ -287,7 +288,7 @@ TEST_F(FileLayerFaults, ALeaseWaitWhoseClockFailsGivesUp) {
 
 // The attribute's count of a moment, little-endian, worked out here on its own.
 std::vector<unsigned char> NtfsBytes(std::time_t moment) {
-  const std::uint64_t ticks = (static_cast<std::uint64_t>(moment) + 11644473600ULL) * 10000000ULL;
+  const std::uint64_t ticks = TicksSince1601(moment);
   std::vector<unsigned char> bytes;
   for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<unsigned char>(ticks >> (8 * i)));
   return bytes;

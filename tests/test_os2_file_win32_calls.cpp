@@ -10,6 +10,7 @@
 #include <string>
 
 #include "civil_time/civil_time.h"
+#include "tests/file_time_ticks.h"
 #include "os2_file/os2_file.h"
 #include "os2_file/packed_civil.h"
 #include "tests/recording_win32_calls.h"
@@ -20,7 +21,7 @@ namespace {
 std::uint64_t TicksOf(int year, int month, int day, int hour, int minute, int second) {
   const std::int64_t seconds =
       DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-  return static_cast<std::uint64_t>(seconds + 11644473600) * 10'000'000;
+  return TicksSince1601(seconds);
 }
 
 std::uint64_t TicksOf(const win32::FileTime &time) {
