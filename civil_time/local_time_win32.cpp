@@ -10,11 +10,10 @@
 // The search for the moment a local time names (local_time.cpp) asks only
 // this conversion, so a time the clocks skip is refused and a repeated one
 // resolved as on POSIX.  Windows reads its zone at every call: there is
-// nothing to follow.
-#include <windows.h>
-
+// nothing to follow.  Every Win32 call goes through win32_zone_calls.h.
 #include "civil_time/file_time.h"
 #include "civil_time/local_time.h"
+#include "civil_time/win32_zone_calls.h"
 
 void FollowZoneInForce() {}
 
@@ -22,25 +21,19 @@ void FollowZoneNamedByTz() {}
 
 bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
   if (!FileTimeHolds(moment)) return false;
-  const std::uint64_t ticks = FileTimeTicksOf(moment);
-  const FILETIME utc_time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-  SYSTEMTIME utc, local;
-  if (!FileTimeToSystemTime(&utc_time, &utc)) return false;
+  win32_zone::SystemTime utc, local;
+  if (!win32_zone::FieldsOfTicks(FileTimeTicksOf(moment), &utc)) return false;
   // The rules of the year the moment falls in by UTC, which is the local
   // year but for the hours at its turn; only a zone whose rules changed at
-  // a new year could read those hours by the other year's.
-  // A zone with no key of the system's has no rules by year (one set by
+  // a new year could read those hours by the other year's.  A zone with no
+  // key of the system's has no rules by year (one set by
   // SetTimeZoneInformation, or one Wine takes from a Unix zone it knows no
   // key for, as Australia/Lord_Howe): the rules the system has now are then
   // all there are, and the stamp follows them, as the system's own clock
   // does.
-  TIME_ZONE_INFORMATION zone;
-  if (!GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone) &&
-      GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
-    return false;
-  }
-  if (!SystemTimeToTzSpecificLocalTime(&zone, &utc, &local)) return false;
-  *out = CivilTime{local.wYear, local.wMonth,  local.wDay,
-                   local.wHour, local.wMinute, local.wSecond};
+  win32_zone::ZoneRules rules;
+  if (!win32_zone::RulesForYear(utc.year, &rules) && !win32_zone::RulesNow(&rules)) return false;
+  if (!win32_zone::LocalOfUtc(rules, utc, &local)) return false;
+  *out = CivilTime{local.year, local.month, local.day, local.hour, local.minute, local.second};
   return true;
 }

@@ -1,0 +1,99 @@
+// A stand-in for the Windows zone's calls (civil_time/win32_zone_calls.h):
+// a made-up zone whose offset from UTC depends on the year whose rules are
+// asked for, so that a conversion that takes another year's rules comes out
+// an hour off; and a record of the years asked.
+#include "tests/recording_zone_calls.h"
+
+#include <cstring>
+
+#include "civil_time/win32_zone_calls.h"
+
+namespace {
+
+RecordingZone recording;
+
+// Days since 1970-01-01 to a civil date and back, worked out here on their
+// own (the proleptic Gregorian calendar).
+void CivilOfDays(long long days, long long *year, unsigned *month, unsigned *day) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long of_era = days - era * 146097;
+  const long long year_of_era =
+      (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
+  const long long of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const long long shifted = (5 * of_year + 2) / 153;
+  *day = static_cast<unsigned>(of_year - (153 * shifted + 2) / 5 + 1);
+  *month = static_cast<unsigned>(shifted < 10 ? shifted + 3 : shifted - 9);
+  *year = year_of_era + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
+long long DaysOfCivil(long long year, unsigned month, unsigned day) {
+  year -= month <= 2 ? 1 : 0;
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const long long year_of_era = year - era * 400;
+  const long long of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const long long of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + of_year;
+  return era * 146097 + of_era - 719468;
+}
+
+win32_zone::SystemTime FieldsOfSeconds(long long seconds) {
+  long long days = seconds / 86400;
+  long long of_day = seconds % 86400;
+  if (of_day < 0) {
+    of_day += 86400;
+    --days;
+  }
+  long long year;
+  unsigned month, day;
+  CivilOfDays(days, &year, &month, &day);
+  return win32_zone::SystemTime{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                                0, static_cast<std::uint16_t>(day),
+                                static_cast<std::uint16_t>(of_day / 3600),
+                                static_cast<std::uint16_t>(of_day / 60 % 60),
+                                static_cast<std::uint16_t>(of_day % 60), 0};
+}
+
+void Encode(int offset_minutes, win32_zone::ZoneRules *out) {
+  std::memset(out->bytes, 0, sizeof out->bytes);
+  std::memcpy(out->bytes, &offset_minutes, sizeof offset_minutes);
+}
+
+}  // namespace
+
+RecordingZone &ResetZoneRecording() {
+  recording = RecordingZone{};
+  return recording;
+}
+
+RecordingZone &ZoneRecording() { return recording; }
+
+namespace win32_zone {
+
+bool FieldsOfTicks(std::uint64_t ticks, SystemTime *out) {
+  *out = FieldsOfSeconds(static_cast<long long>(ticks / 10000000ULL) - 11644473600LL);
+  return true;
+}
+
+bool RulesForYear(std::uint16_t year, ZoneRules *out) {
+  recording.years_asked.push_back(year);
+  if (!recording.has_key) return false;
+  Encode(RecordingZone::OffsetOfYear(year), out);
+  return true;
+}
+
+bool RulesNow(ZoneRules *out) {
+  ++recording.now_asked;
+  Encode(RecordingZone::kOffsetNow, out);
+  return true;
+}
+
+bool LocalOfUtc(const ZoneRules &rules, const SystemTime &utc, SystemTime *out) {
+  int offset_minutes;
+  std::memcpy(&offset_minutes, rules.bytes, sizeof offset_minutes);
+  const long long seconds = DaysOfCivil(utc.year, utc.month, utc.day) * 86400 +
+                            utc.hour * 3600 + utc.minute * 60 + utc.second;
+  *out = FieldsOfSeconds(seconds + offset_minutes * 60LL);
+  return true;
+}
+
+}  // namespace win32_zone
