@@ -1,13 +1,14 @@
-// Civil times in the process's local zone, converted without mktime: with TZ
-// unset, glibc's mktime looks at /etc/localtime at every call, and a
-// stamp's search converts up to three times a pair; localtime_r keeps the
-// zone it read until tzset is called, so the look is made once a stamp, by
-// FollowZoneInForce.
+// Civil times in the process's local zone, each platform's: the moment a
+// local time names is found by a search (local_time.cpp) over one
+// conversion each platform gives, from a moment to what the local clocks
+// show (local_time_posix.cpp, local_time_win32.cpp), so that a time the
+// clocks skip is refused and a time shown twice resolved alike everywhere.
 //
 // The zone rule, said here once: a stamp is local time of the zone in force
-// at the call, the one TZ names, or the system's (/etc/localtime) when TZ is
-// unset, whatever the host loaded since.  DosSetFileInfo follows it at every
-// stamp (FollowZoneInForce); DosQueryFileInfo only where that is free
+// at the call, whatever the host loaded since: on POSIX the one TZ names,
+// or the system's (/etc/localtime) when TZ is unset; on Windows the one
+// Windows is set to.  DosSetFileInfo follows it at every stamp
+// (FollowZoneInForce); DosQueryFileInfo only where that is free
 // (FollowZoneNamedByTz), since a stamp overwrites every pair a query gives,
 // so only the set's zone reaches a file.
 #ifndef ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
@@ -17,18 +18,18 @@
 
 #include "civil_time/civil_time.h"
 
-// A 32-bit time_t would cut every stamp after January 2038 without a word;
-// glibc before 2.34 ignores _TIME_BITS=64 just as quietly.
+// A 32-bit time_t would cut every stamp after January 2038 without a word
+// (glibc before 2.34 ignores _TIME_BITS=64 just as quietly; mingw's 32-bit
+// default is 32 bits).
 static_assert(sizeof(std::time_t) == 8, "time_t must be 64 bits");
 
-// Makes the conversions below use the zone in force: the one TZ names, or
-// the system's (/etc/localtime) when TZ is unset, read again if it changed.
-// With TZ unset that check is a stat.  TZ may change only while no other
-// thread is converting.
+// Makes the conversions below use the zone in force (the zone rule above),
+// read again where it changed; on POSIX with TZ unset that check is a stat,
+// and TZ may change only while no other thread is converting.
 void FollowZoneInForce();
 
-// The same where it costs no system call, that is where TZ is set; with TZ
-// unset the zone read last stays.
+// The same where it costs no system call (on POSIX where TZ is set; with
+// TZ unset the zone read last stays).
 void FollowZoneNamedByTz();
 
 // The moment at which the local zone's clocks show exactly `local`.  Fails

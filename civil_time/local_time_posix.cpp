@@ -1,4 +1,8 @@
-// The local zone on POSIX: the C library's, from TZ or /etc/localtime.
+// The local zone on POSIX: the C library's, from TZ or /etc/localtime,
+// converted without mktime: with TZ unset, glibc's mktime looks at
+// /etc/localtime at every call, and a stamp's search converts up to three
+// times a pair; localtime_r keeps the zone it read until tzset is called,
+// so the look is made once a stamp, by FollowZoneInForce.
 #include <cstdlib>
 #include <ctime>
 

@@ -1,7 +1,8 @@
 // The slice of the OS/2 control-program file interface that stamping a file
 // needs, laid out as OS/2 lays it out: the four operations and their records.
-// The library calls only these; the POSIX build provides them in
-// os2_file_posix.cpp, and tests link a recording stand-in in their place.
+// The library calls only these; every build provides them in os2_file.cpp,
+// over its platform's file platform (file_platform.h), and tests link a
+// recording stand-in in their place.
 #ifndef ZYLUTIL_OS2_FILE_H
 #define ZYLUTIL_OS2_FILE_H
 
@@ -17,7 +18,8 @@
 extern "C" {
 
 // The interface's ULONG is the platform's unsigned long, as the callers'
-// declarations have it: 32 bits on OS/2, 64 on a 64-bit Linux.
+// declarations have it: 32 bits on OS/2 and on Windows, 64 on a 64-bit
+// Linux.
 typedef unsigned long ULONG;
 typedef ULONG APIRET;
 typedef ULONG HFILE;
@@ -53,16 +55,19 @@ struct FILESTATUS3 {
   ULONG32 attrFile;
 };
 
-// What the POSIX layer keeps of the record, which is all a stamp needs:
+// What the layer keeps of the record, which is all a stamp needs:
 //  - DosQueryFileInfo gives the three pairs in the process's local zone
 //    (the zone rule is in civil_time/local_time.h), zero words for a moment
 //    the words cannot hold or a creation time the file system does not
 //    keep; sizes saturate at 0xFFFFFFFF; the attribute is FILE_READONLY
-//    when nobody may write the file, FILE_NORMAL otherwise.
+//    for a file the platform calls read-only (on POSIX one nobody may
+//    write, on Windows one with the read-only attribute), FILE_NORMAL
+//    otherwise.
 //  - DosSetFileInfo applies the three pairs in the local zone in force at the
 //    call: the creation pair where the file system keeps a creation time
-//    that can be set (NTFS under ntfs-3g, all three in one call), and is
-//    checked like the others elsewhere.  Zero words leave that stamp alone.
+//    that can be set (on Windows every one that keeps it; on Linux NTFS
+//    under ntfs-3g, all three in one call), and is checked like the others
+//    elsewhere.  Zero words leave that stamp alone.
 //    A pair that names no moment of the local zone is refused, and nothing
 //    is applied.
 //  - A record sent back as a query gave it is not always a record that
@@ -70,7 +75,8 @@ struct FILESTATUS3 {
 //    dropped, and a time shown twice (the hour the clocks are set back)
 //    reads back as the one moment the set resolves it to (see
 //    LocalCivilToUnix), which may be the other.
-//  - Sizes and attribute are never applied: mode bits stay as they are.  The
+//  - Sizes and attribute are never applied: mode bits and attributes stay
+//    as they are.  The
 //    attribute must be one of the two values a query gives, FILE_NORMAL or
 //    FILE_READONLY (any other bit asks for what no file here has, and is
 //    refused); which of the two it is changes nothing and is not compared
