@@ -71,6 +71,11 @@ void InLongPathNamespace(const wchar_t *rest, std::size_t length, wchar_t *path)
 // reads the file for it, which moves the last-access time of a file whose
 // stamp is then refused.)
 APIRET LongPathOf(const char *name, wchar_t (&path)[kLongestPath]) {
+  // The name as the host gave it, and below (`path`, the caller's) the whole
+  // path: two buffers of the longest path, 128 KiB of the stack in all,
+  // since GetFullPathNameW cannot work in place and the library allocates
+  // nothing; a Windows thread has 1 MiB of stack unless its program asks
+  // for less.
   wchar_t wide[kLongestPath];
   int wide_length;
   if (win32::WideFromAnsi(name, wide, static_cast<int>(kLongestPath), &wide_length) != 0) {

@@ -1,12 +1,10 @@
-// The host's registration interface on Windows, found when it is called: the
-// first module of the process that exports it.  Regina exports it from
-// regina.dll (or from a regina.exe linked whole), ooRexx from rexxapi.dll;
-// looking in every loaded module finds either without naming them.  Only
-// <windows.h> is read here: its names would clash with the OS/2 ones.
-// EnumProcessModules as kernel32 exports it (K32...), with no psapi.dll.
-#define PSAPI_VERSION 2
+// The host's registration interface on Windows, found when it is called, in
+// the modules that hold it: Regina's regina.dll, ooRexx's rexxapi.dll, and
+// the program itself (a regina.exe linked whole).  A module of the process
+// that is no host's (another package's DLL) is never asked, whatever it
+// exports.  Only <windows.h> is read here: its names would clash with the
+// OS/2 ones.
 #include <windows.h>
-#include <psapi.h>
 
 #include "rexx_boundary/rexx_host.h"
 
@@ -16,21 +14,14 @@ namespace {
 // functions by name alone; mingw's export, by default, with the size of
 // their arguments after an @.
 template <class Call>
-Call *FindInProcess(const char *name, const char *decorated) {
-  // Enough for any REXX host; a process with more modules is searched in its
-  // first ones, which hold the program and the libraries it was linked with.
-  HMODULE modules[512];
-  DWORD needed = 0;
-  if (!K32EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &needed)) {
-    return nullptr;
-  }
-  const DWORD count = needed / sizeof modules[0] < sizeof modules / sizeof modules[0]
-                          ? needed / sizeof modules[0]
-                          : sizeof modules / sizeof modules[0];
-  for (DWORD i = 0; i < count; ++i) {
+Call *FindInHost(const char *name, const char *decorated) {
+  const HMODULE modules[] = {GetModuleHandleA("regina.dll"), GetModuleHandleA("rexxapi.dll"),
+                             GetModuleHandleA(nullptr)};
+  for (const HMODULE module : modules) {
+    if (module == nullptr) continue;
     const char *const spellings[] = {name, decorated};
     for (const char *spelling : spellings) {
-      if (FARPROC found = GetProcAddress(modules[i], spelling)) {
+      if (FARPROC found = GetProcAddress(module, spelling)) {
         return reinterpret_cast<Call *>(reinterpret_cast<void (*)()>(found));
       }
     }
@@ -41,11 +32,11 @@ Call *FindInProcess(const char *name, const char *decorated) {
 }  // namespace
 
 RexxRegisterFunctionDllCall *HostRegisterFunctionDll() {
-  return FindInProcess<RexxRegisterFunctionDllCall>("RexxRegisterFunctionDll",
+  return FindInHost<RexxRegisterFunctionDllCall>("RexxRegisterFunctionDll",
                                                     "RexxRegisterFunctionDll@12");
 }
 
 RexxDeregisterFunctionCall *HostDeregisterFunction() {
-  return FindInProcess<RexxDeregisterFunctionCall>("RexxDeregisterFunction",
+  return FindInHost<RexxDeregisterFunctionCall>("RexxDeregisterFunction",
                                                    "RexxDeregisterFunction@4");
 }
