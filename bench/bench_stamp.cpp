@@ -288,6 +288,9 @@ int main(int argc, char **argv) {
   setup.regutil = Load(regutil != nullptr ? regutil : ZYL_REGUTIL_PATH, "syssetfiledatetime");
   setup.zylutil = Load(module != nullptr ? module : ZYL_MODULE_PATH, "ZYLSETFILETIMESTAMP");
 
+  // Google Benchmark's flags first: --help ends the program there, before
+  // any scratch file (a 5 GiB sparse one among them) is made.
+  benchmark::Initialize(&argc, argv);
   const char *tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/zylutil-bench-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return 1;
@@ -310,7 +313,6 @@ int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("Floor", Floor)->Threads(1)->Threads(4)->UseRealTime();
   benchmark::RegisterBenchmark("Zylutil", Zylutil)->Threads(1)->Threads(4)->UseRealTime();
 
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
