@@ -46,6 +46,8 @@ EOF
 
 # shellcheck source=cache.sh
 . "$(dirname "$0")/cache.sh"
+# shellcheck source=private-apt.sh
+. "$(dirname "$0")/private-apt.sh"
 unavailable() {
   echo "$arch ${want} not available: $*" >&2
   exit 1
@@ -96,26 +98,15 @@ log="$work/apt.log"
 apt_dir="$zyl_cache/apt-foreign-release"
 (
   zyl_cache_lock "$apt_dir" || exit 1
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d"
-  : >>"$apt_dir/status"
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  apt-get indextargets --format '$(SITE) $(CODENAME) $(COMPONENT)' 'Identifier: Packages' 2>/dev/null |
-    awk -v codename="$codename" -v keyring="$keyring" '$2 == codename && !seen[$0]++ {
-      print "deb [signed-by=" keyring "] " $1 " " $2 " " $3 }' >"$apt_dir/sources.list"
+  # The release's package lists, read before the private apt takes over.
+  release=$(apt-get indextargets --format '$(SITE) $(CODENAME) $(COMPONENT)' 'Identifier: Packages' 2>/dev/null)
+  zyl_private_apt "$apt_dir" \
+    "APT::Architectures { \"$(dpkg --print-architecture)\"; \"i386\"; \"s390x\"; \"arm64\"; };" || exit 1
+  printf '%s\n' "$release" |
+    awk -v codename="$codename" -v signed="$(zyl_signed_by)" '$2 == codename && !seen[$0]++ {
+      print "deb " signed $1 " " $2 " " $3 }' >"$apt_dir/sources.list"
   [ -s "$apt_dir/sources.list" ] || unavailable "no package lists of this machine's release ($codename) to follow"
-  [ -e "$keyring" ] || sed -i 's/\[signed-by=[^]]*\] //' "$apt_dir/sources.list"
-  cat >"$apt_dir/apt.conf" <<APT
-Dir::Etc::SourceList "$apt_dir/sources.list";
-Dir::Etc::SourceParts "$apt_dir/sources.list.d";
-APT::Architectures { "$(dpkg --print-architecture)"; "i386"; "s390x"; "arm64"; };
-Dir::State::Lists "$apt_dir/lists";
-Dir::State::status "$apt_dir/status";
-Dir::Cache "$apt_dir";
-Dir::Cache::archives "$apt_dir/archives";
-Debug::NoLocking "true";
-APT
-  export APT_CONFIG="$apt_dir/apt.conf"
   if ! apt-cache show "${packages[@]}" >/dev/null 2>&1; then
     apt-get update -q >>"$log" 2>&1 || true
     apt-cache show "${packages[@]}" >/dev/null 2>&1 ||

@@ -30,6 +30,8 @@ done
 
 # shellcheck source=cache.sh
 . "$root/scripts/cache.sh"
+# shellcheck source=private-apt.sh
+. "$root/scripts/private-apt.sh"
 dir=$zyl_cache/regina-source
 # The fetched tarball's name is kept in the file "tarball" beside it.
 if zyl_cache_ready "$dir" "$dir/tarball"; then
@@ -43,28 +45,16 @@ cannot() {
   exit 1
 }
 apt_dir=$dir.partial/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/sources.list.d" "$dir.partial/download"
-: >"$apt_dir/status"
+mkdir -p "$dir.partial/download"
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 mirror=$(apt-get indextargets --format '$(SITE) $(CODENAME)' 'Identifier: Packages' 2>/dev/null |
          awk -v codename="$codename" '$2 == codename { print $1; exit }')
 [ -n "$mirror" ] || cannot "no Debian mirror among this machine's apt sources"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-signed=""
-[ ! -e "$keyring" ] || signed="[signed-by=$keyring] "
+zyl_private_apt "$apt_dir" || cannot "no directory for a private apt in $dir.partial"
+signed=$(zyl_signed_by)
 for suite in $codename stable; do
   echo "deb-src $signed$mirror $suite main"
 done | sort -u >"$apt_dir/sources.list"
-cat >"$apt_dir/apt.conf" <<APT
-Dir::Etc::SourceList "$apt_dir/sources.list";
-Dir::Etc::SourceParts "$apt_dir/sources.list.d";
-Dir::State::Lists "$apt_dir/lists";
-Dir::State::status "$apt_dir/status";
-Dir::Cache "$apt_dir";
-Dir::Cache::archives "$apt_dir/archives";
-Debug::NoLocking "true";
-APT
-export APT_CONFIG=$apt_dir/apt.conf
 log=$dir.partial/apt.log
 echo "Fetching Debian's source of regina-rexx into $dir (once per machine)" >&2
 apt-get update -q >"$log" 2>&1 || cannot "apt-get update of the source lists failed: $(tail -n 1 "$log")"
