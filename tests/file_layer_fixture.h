@@ -9,6 +9,8 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,23 @@ inline bool RefuseCall(long number, int error) {
   sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
   return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The exit status of `body`, run in a child process of its own whose later
+// calls `number` fail with `error`: kNoSeccompFilter where no filter can be
+// installed (qemu-user, for one, refuses it), -1 where the child did not
+// exit.
+constexpr int kNoSeccompFilter = 78;
+inline int ExitWithCallRefused(long number, int error, const std::function<int()> &body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (!RefuseCall(number, error)) _exit(kNoSeccompFilter);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 // Opens a file as the library does, for a stamp.

@@ -316,6 +316,11 @@ class LeaseBreakTime {
   bool set() const { return set_; }
   // The lock was held by another program all the while.
   bool busy() const { return busy_; }
+  // Why the setting could not be lowered, for the test that fails on it.
+  static std::string WhyBusy() {
+    return "lease-break-time could not be lowered in " + std::to_string(kLockWaitSeconds) +
+           " s: " + Holder();
+  }
 
   // The lock, and who holds it as /proc/locks shows.
   static std::string Holder() {
@@ -366,8 +371,7 @@ TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
   std::unique_ptr<LeaseBreakTime> lowered;
   if (geteuid() == 0) lowered = std::make_unique<LeaseBreakTime>(2);
   if (lowered != nullptr && lowered->busy()) {
-    FAIL() << "lease-break-time could not be lowered in " << LeaseBreakTime::kLockWaitSeconds
-           << " s: " << LeaseBreakTime::Holder();
+    FAIL() << LeaseBreakTime::WhyBusy();
   }
   for (const auto &c : cases) {
     if (!c.must_stamp && (lowered == nullptr || !lowered->set())) {
@@ -451,8 +455,7 @@ TEST_F(PosixFileLayer, ASignalEndsTheWaitOfTheThreadItIsDeliveredToAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "lowering lease-break-time needs root";
   LeaseBreakTime lowered(2);
   if (lowered.busy()) {
-    FAIL() << "lease-break-time could not be lowered in " << LeaseBreakTime::kLockWaitSeconds
-           << " s: " << LeaseBreakTime::Holder();
+    FAIL() << LeaseBreakTime::WhyBusy();
   }
   ASSERT_TRUE(lowered.set());
   struct sigaction action {}, before {};

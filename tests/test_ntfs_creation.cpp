@@ -272,24 +272,17 @@ TEST_F(NtfsVolume, ANonOwnerIsRefusedAndNothingChanges) {
 // stamp is refused (elsewhere it goes on: the POSIX layer's tests), and the
 // volume keeps all three times as they were.
 TEST_F(NtfsVolume, AStampWhoseAttributeReadIsRefusedIsRefusedAndChangesNothing) {
-  constexpr int kNoFilter = 78;
   if (!Mount()) GTEST_SKIP() << why_not_;
   for (const int error : {EPERM, ENOSYS}) {
     const std::string path = MakeVolumeFile("sandboxed-" + std::to_string(error) + ".txt");
     const std::uint64_t created = CreationTicks(path);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (!RefuseCall(__NR_fgetxattr, error)) _exit(kNoFilter);
-      _exit(StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == ERROR_ACCESS_DENIED ? 0 : 13);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << error;
-    if (WEXITSTATUS(status) == kNoFilter) {
+    const int status = ExitWithCallRefused(__NR_fgetxattr, error, [&] {
+      return StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == ERROR_ACCESS_DENIED ? 0 : 13;
+    });
+    if (status == kNoSeccompFilter) {
       GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "fgetxattr refused with errno " << error;
+    EXPECT_EQ(status, 0) << "fgetxattr refused with errno " << error;
     const VolumeTimes times = OnTheVolume(path);
     EXPECT_EQ(times.creation, created) << error;
     EXPECT_EQ(times.write, TicksOf(Utc(2002, 3, 4, 5, 6, 7))) << error;

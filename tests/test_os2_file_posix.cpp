@@ -426,7 +426,6 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
                                {EOPNOTSUPP, NO_ERROR},
                                {EIO, ERROR_ACCESS_DENIED}};
   constexpr int kSkip = 77;
-  constexpr int kNoFilter = 78;
   std::string skipped;
   for (const RefusalCase &c : cases) {
     const std::string path = MakeFile("sandboxed-" + std::to_string(c.error));
@@ -439,7 +438,7 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
       }
       // qemu-user refuses a seccomp filter, which would apply to its own
       // calls rather than the program's.
-      if (!RefuseCall(__NR_statx, c.error)) _exit(kNoFilter);
+      if (!RefuseCall(__NR_statx, c.error)) _exit(kNoSeccompFilter);
       // The system call itself, past glibc's own stand-in for a missing one.
       struct statx probe;
       if (syscall(__NR_statx, static_cast<int>(file), "", AT_EMPTY_PATH, STATX_BASIC_STATS,
@@ -471,7 +470,7 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << c.error;
-    if (WEXITSTATUS(status) == kNoFilter) {
+    if (WEXITSTATUS(status) == kNoSeccompFilter) {
       GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
     }
     if (WEXITSTATUS(status) == kSkip) {
@@ -490,24 +489,17 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
 // any call it does not know, nothing tells whether the file system keeps a
 // creation time: the other two are stamped, as where none is kept.
 TEST_F(PosixFileLayer, AStampGoesOnWhereReadingTheAttributeIsRefused) {
-  constexpr int kNoFilter = 78;
   for (const int error : {EPERM, ENOSYS}) {
     const std::string path = MakeFile("no-xattr-" + std::to_string(error));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (!RefuseCall(__NR_fgetxattr, error)) _exit(kNoFilter);
+    const int status = ExitWithCallRefused(__NR_fgetxattr, error, [&] {
       char byte;
-      if (syscall(__NR_fgetxattr, 0, "user.probe", &byte, 1) == 0 || errno != error) _exit(12);
-      _exit(StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == NO_ERROR ? 0 : 13);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << error;
-    if (WEXITSTATUS(status) == kNoFilter) {
+      if (syscall(__NR_fgetxattr, 0, "user.probe", &byte, 1) == 0 || errno != error) return 12;
+      return StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == NO_ERROR ? 0 : 13;
+    });
+    if (status == kNoSeccompFilter) {
       GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "fgetxattr refused with errno " << error;
+    EXPECT_EQ(status, 0) << "fgetxattr refused with errno " << error;
     EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58)) << error;
     EXPECT_EQ(StatOf(path).st_atim.tv_sec, Utc(1999, 6, 15, 14, 30, 58)) << error;
   }
