@@ -110,8 +110,6 @@ exec 9>&1
 # commands of a shell without job control would ignore SIGINT: each stage
 # starts with the signals at their defaults.
 defaults=(env --default-signal=HUP,INT,TERM,QUIT)
-stage_pid=""
-beside_pid=""
 read -r -a own_fields <<<"$(sed 's/.*) //' "/proc/$$/stat")"
 session=${own_fields[3]}
 # Started as a job of its own (from a terminal, or as the interrupts check
@@ -195,29 +193,25 @@ trap interrupted HUP INT TERM
 # job in the background, which the terminal would stop for reading.
 at_once() {
   "${defaults[@]}" "$@" </dev/null &
-  stage_pid=$!
   local status=0
-  wait "$stage_pid" || status=$?
-  stage_pid=""
+  wait "$!" || status=$?
   return "$status"
 }
 # Starts a stage that needs nothing of the others, to run beside them, its
-# output kept for its turn; the source
-# package's, whose time goes mostly to fetching, emulating and single-core
-# tools, would add minutes run after them.  Each is known by its log.
+# output kept for its turn; the source package's, whose time goes mostly to
+# fetching, emulating and single-core tools, would add minutes run after
+# them.  Each is known by its log.
 declare -A beside_pids
 beside() {  # beside LOG COMMAND...
   local log=$1
   shift
   "${defaults[@]}" "$@" </dev/null >"$log" 2>&1 &
   beside_pids[$log]=$!
-  beside_pid="${beside_pid:+$beside_pid }$!"
 }
 # Waits for the stage started beside the others with that log; its status.
 beside_done() {  # beside_done LOG
-  local status=0 pid=${beside_pids[$1]}
-  wait "$pid" || status=$?
-  beside_pid=$(printf '%s\n' $beside_pid | grep -v -x "$pid" | xargs)
+  local status=0
+  wait "${beside_pids[$1]}" || status=$?
   return "$status"
 }
 
