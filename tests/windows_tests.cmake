@@ -20,7 +20,12 @@ if(DEFINED ENV{WINEPREFIX} AND NOT "$ENV{WINEPREFIX}" STREQUAL "")
 else()
   set(zyl_wine_prefix ${PROJECT_BINARY_DIR}/wineprefix)
 endif()
-set(zyl_wine_env WINEPREFIX=${zyl_wine_prefix} WINEDEBUG=-all ZYL_WINE64=${ZYL_WINE64})
+# Wine takes Windows's ANSI code page from the Unix locale: with none set (a
+# login shell's, seen) it is one without é, and no program, the host's own
+# file functions included, can name the file that the code-page test makes;
+# under a UTF-8 locale it is 1252, as the tests take it.
+set(zyl_wine_env WINEPREFIX=${zyl_wine_prefix} WINEDEBUG=-all ZYL_WINE64=${ZYL_WINE64}
+                 LC_ALL=C.UTF-8)
 
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)
   zyl_missing("wine64" "the tests under Wine")
