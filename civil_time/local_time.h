@@ -7,7 +7,8 @@
 // The zone rule, said here once: a stamp is local time of the zone in force
 // at the call, whatever the host loaded since: on POSIX the one TZ names,
 // or the system's (/etc/localtime) when TZ is unset; on Windows the one
-// Windows is set to.  DosSetFileInfo follows it at every stamp
+// TZ names in the C runtime's form where the host's clock follows it, or
+// else the one Windows is set to.  DosSetFileInfo follows it at every stamp
 // (FollowZoneInForce); DosQueryFileInfo only where that is free
 // (FollowZoneNamedByTz), since a stamp overwrites every pair a query gives,
 // so only the set's zone reaches a file.

@@ -1,16 +1,21 @@
 // The local zone on Windows: the zone Windows is set to, by its rules for
-// the year in question.  Neither the C library's mktime nor
-// LocalFileTimeToFileTime will do: the latter applies today's offset to
-// every date (a winter stamp made in summer would be an hour off), and
-// mktime under Wine takes the same shortcut.  GetTimeZoneInformationForYear
+// the year in question; or, where the host's clock is the C runtime's
+// localtime and TZ names a zone in the C runtime's own form, that zone, so
+// that a stamp means the time the host's TIME() shows (c_runtime_tz.h).
+// Neither the C library's mktime nor LocalFileTimeToFileTime will do for
+// the system's zone: the latter applies today's offset to every date (a
+// winter stamp made in summer would be an hour off), and mktime under Wine
+// takes the same shortcut.  GetTimeZoneInformationForYear
 // gives a year's own rules, and where the zone has none by year, the rules
 // the system has now are taken (see below); its ...Ex companion, which
 // would take a dynamic zone's record, is a stub that crashes under Wine 8,
 // and is not needed: the plain one reads the zone's dynamic rules itself.
 // The search for the moment a local time names (local_time.cpp) asks only
 // this conversion, so a time the clocks skip is refused and a repeated one
-// resolved as on POSIX.  Windows reads its zone at every call: there is
-// nothing to follow.  Every Win32 call goes through win32_zone_calls.h.
+// resolved as on POSIX.  Windows reads its zone, and TZ is read, at every
+// call: there is nothing to follow.  Every Win32 call goes through
+// win32_zone_calls.h.
+#include "civil_time/c_runtime_tz.h"
 #include "civil_time/file_time.h"
 #include "civil_time/local_time.h"
 #include "civil_time/win32_zone_calls.h"
@@ -19,8 +24,37 @@ void FollowZoneInForce() {}
 
 void FollowZoneNamedByTz() {}
 
+namespace {
+
+// The zone TZ names, where the host's clock follows it: TZ as it is at the
+// call, as on POSIX, so that a TZ the program sets holds for its next
+// stamp.  The host's TIME() may not follow such a TZ: a C runtime reads TZ
+// once (under Wine, a TZ Regina's program sets before its first TIME()
+// moves no TIME() of it).
+bool ZoneOfTz(CRuntimeZone *out) {
+  char tz[32];
+  return !win32_zone::HostClockIsTheSystems() && win32_zone::TzOfEnvironment(tz, sizeof tz) &&
+         ReadCRuntimeTz(tz, out);
+}
+
+bool FieldsOf(std::time_t shown_as_utc, CivilTime *out) {
+  win32_zone::SystemTime fields;
+  if (!FileTimeHolds(shown_as_utc) ||
+      !win32_zone::FieldsOfTicks(FileTimeTicksOf(shown_as_utc), &fields)) {
+    return false;
+  }
+  *out = CivilTime{fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second};
+  return true;
+}
+
+}  // namespace
+
 bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
   if (!FileTimeHolds(moment)) return false;
+  CRuntimeZone tz_zone;
+  if (ZoneOfTz(&tz_zone)) {
+    return FieldsOf(static_cast<std::time_t>(CRuntimeShownSeconds(tz_zone, moment)), out);
+  }
   win32_zone::SystemTime utc, local;
   if (!win32_zone::FieldsOfTicks(FileTimeTicksOf(moment), &utc)) return false;
   // The rules of the year the moment falls in by UTC, which is the local

@@ -45,4 +45,12 @@ bool LocalOfUtc(const ZoneRules &rules, const SystemTime &utc, SystemTime *out) 
   return true;
 }
 
+bool TzOfEnvironment(char *out, std::size_t size) {
+  // The length without the NUL where it fits, the size it needs where not.
+  const DWORD length = GetEnvironmentVariableA("TZ", out, static_cast<DWORD>(size));
+  return length != 0 && length < size;
+}
+
+bool HostClockIsTheSystems() { return GetModuleHandleA("rexxapi.dll") != nullptr; }
+
 }  // namespace win32_zone

@@ -6,6 +6,7 @@
 #ifndef ZYLUTIL_CIVIL_TIME_WIN32_ZONE_CALLS_H
 #define ZYLUTIL_CIVIL_TIME_WIN32_ZONE_CALLS_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace win32_zone {
@@ -31,6 +32,14 @@ bool RulesNow(ZoneRules *out);
 // UTC's fields as the local time of those rules
 // (SystemTimeToTzSpecificLocalTime).
 bool LocalOfUtc(const ZoneRules &rules, const SystemTime &utc, SystemTime *out);
+// TZ in the process's environment (GetEnvironmentVariableA), which the
+// C runtime's putenv writes too and VALUE(..., 'ENVIRONMENT') reads,
+// NUL-terminated; false where it is unset or empty, or does not fit in
+// `size`.
+bool TzOfEnvironment(char *out, std::size_t size);
+// Whether the host's clock is the system's, whatever TZ says: ooRexx's
+// (rexxapi.dll is in the process).
+bool HostClockIsTheSystems();
 
 }  // namespace win32_zone
 

@@ -4,7 +4,11 @@
 # of a file in a scratch directory of this check's own are the moment, in
 # UTC, in a zone with summer time and in a zone that has no Windows key
 # (whose rules of today the stamp then follows), and its contents are as
-# they were.
+# they were.  Then TZ as a Windows user sets it, in cmd, before starting the
+# host, with Wine's zone Berlin's: a stamp is the time the host's own clock
+# shows (Regina's is the C runtime's, which follows such a TZ); and a TZ the
+# script sets holds for its stamp, as on Linux, though the host's clock
+# keeps the zone it started in.
 # The creation time Wine does not keep (test_os2_file_win32_calls shows what
 # the DLL gives SetFileTime).
 # Usage: check_windows_stamp.sh REGINA_WINDOWS_DIR DLL_DIR
@@ -23,27 +27,66 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-windows-stamp-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 trap 'echo "check_windows_stamp.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
-# zone, the moment Linux must read back (seconds since 1970).
-# Australia/Lord_Howe has no Windows zone key: Wine gives the zone's rules
-# of today alone, whose June is UTC+10:30 as in 1995.
-for case in "UTC0 803226658" "Europe/Berlin 803219458" "Australia/Lord_Howe 803188858"; do
-  read -r zone wanted <<<"$case"
+host=$(windows_path "$regina_dir/regina.exe")
+
+# stamp_and_check SAID WANTED SHOWN FIRST COMMAND...: runs the host by
+# COMMAND on a script that does FIRST, stamps 1995-06-15 14:30:58, and says
+# what the host's own clock shows for the file's time (its C runtime's
+# localtime, as STREAM(..., 'QUERY TIMESTAMP') reads it) and for WANTED
+# (TIME()).  Linux must read back WANTED (seconds since 1970), and the host
+# must show SHOWN for it.
+stamp_and_check() {
+  local said=$1 wanted=$2 shown=$3 first=$4 answer access write
+  shift 4
   file=$scratch/stamped.txt
   printf 'contents stay\n' >"$file"
   touch -d '2020-01-01 00:00:00' "$file"
   cat >"$scratch/stamp.rexx" <<REXX
+$first
 call RxFuncAdd 'ZylSetFileTimestamp', 'ZYLUTIL', 'ZylSetFileTimestamp'
-say ZylSetFileTimestamp('$(windows_path "$file")', 15, 6, 1995, 14, 30, 58)
+file = '$(windows_path "$file")'
+say ZylSetFileTimestamp(file, 15, 6, 1995, 14, 30, 58)
+say stream(file, 'c', 'query timestamp')
+say date('I', $wanted, 'T') time('N', $wanted, 'T')
 REXX
-  answer=$(TZ=$zone env -u TMPDIR "${ZYL_WINE64:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")" 2>&1)
+  answer=$("$@" 2>&1)
   answer=${answer//$'\r'/}
   read -r access write <<<"$(stat -c '%X %Y' "$file")"
-  if [ "$answer" = 0 ] && [ "$access" = "$wanted" ] && [ "$write" = "$wanted" ] &&
-     [ "$(cat "$file")" = "contents stay" ]; then
-    echo "ok: TZ=$zone: answered 0; last access and last write $wanted as Linux reads them"
+  if [ "$answer" = "0"$'\n'"$shown"$'\n'"$shown" ] && [ "$access" = "$wanted" ] &&
+     [ "$write" = "$wanted" ] && [ "$(cat "$file")" = "contents stay" ]; then
+    echo "ok: $said: answered 0; Linux reads $wanted; the host's clock shows $shown"
   else
-    echo "FAILED: TZ=$zone: answered '$answer'; last access $access, last write $write, wanted $wanted"
+    echo "FAILED: $said: answered, and the host showed, '${answer//$'\n'/ | }';" \
+         "last access $access, last write $write; wanted $wanted and $shown"
     status=1
   fi
+}
+
+# TZ as Wine passes it on from Linux, where it chooses Wine's zone too: the
+# zone, the moment Linux must read back, and what the host's clock shows.
+# Australia/Lord_Howe has no Windows zone key: Wine gives the zone's rules
+# of today alone, whose June is UTC+10:30 as in 1995.  A Unix zone name is
+# no zone to the C runtime, which reads it as UTC with a summer hour, so
+# the host's clock shows another time than the stamp's.
+for case in "UTC0|803226658|1995-06-15 14:30:58" "Europe/Berlin|803219458|1995-06-15 13:30:58" \
+            "Australia/Lord_Howe|803188858|1995-06-15 05:00:58"; do
+  IFS='|' read -r zone wanted shown <<<"$case"
+  stamp_and_check "TZ=$zone" "$wanted" "$shown" "" \
+    env -u TMPDIR TZ="$zone" "${ZYL_WINE64:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")"
+done
+
+# TZ as a Windows user sets it, in cmd before the host starts ("" for
+# removed), with Wine's zone Berlin's; what the script does first; the
+# moment Linux must read back; and what the host's clock shows.  A C
+# runtime reads TZ once, so a TZ the program sets holds for the stamp and
+# moves no TIME().
+for case in "||803219458|1995-06-15 14:30:58" "JST-9||803194258|1995-06-15 14:30:58" \
+            "EST5EDT||803241058|1995-06-15 14:30:58" "IST-5:30||803206858|1995-06-15 14:30:58" \
+            "|call value 'TZ', 'JST-9', 'ENVIRONMENT'|803194258|1995-06-15 07:30:58"; do
+  IFS='|' read -r tz first wanted shown <<<"$case"
+  printf '@set TZ=%s\r\n@"%s" "%s"\r\n' "$tz" "$host" "$(windows_path "$scratch/stamp.rexx")" \
+    >"$scratch/stamp.cmd"
+  stamp_and_check "cmd's TZ ${tz:-removed}${first:+, then $first}" "$wanted" "$shown" "$first" \
+    env -u TMPDIR TZ=Europe/Berlin "${ZYL_WINE64:-wine64}" cmd /c "$(windows_path "$scratch/stamp.cmd")"
 done
 exit "$status"

@@ -96,4 +96,12 @@ bool LocalOfUtc(const ZoneRules &rules, const SystemTime &utc, SystemTime *out) 
   return true;
 }
 
+bool TzOfEnvironment(char *out, std::size_t size) {
+  if (recording.tz.empty() || recording.tz.size() >= size) return false;
+  std::memcpy(out, recording.tz.c_str(), recording.tz.size() + 1);
+  return true;
+}
+
+bool HostClockIsTheSystems() { return recording.host_clock_is_the_systems; }
+
 }  // namespace win32_zone

@@ -77,9 +77,10 @@ add_test(NAME windows_dll_exports_imports_and_convention
           -P ${zyl_tests}/check_windows_dll.cmake)
 
 # The DLL under Regina for Windows (scripts/build-regina-windows.sh), in
-# Wine: the REXX suite, and a stamp read back from Linux.  The suite's check
-# of the POSIX zone rule (test_zone_removed.rexx) has no Windows form:
-# Windows stamps in its own zone.
+# Wine: the REXX suite, and stamps read back from Linux in zones and under
+# TZ.  The suite's check of a TZ removed (test_zone_removed.rexx) needs
+# ooRexx, which removes it, and ooRexx for Windows, whose clock is the
+# system's, stamps in Windows's zone whatever TZ says.
 set(ZYL_REGINA_WINDOWS "" CACHE PATH "The directory of a regina.exe for Windows to test the DLL under")
 if(ZYL_REGINA_WINDOWS AND CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME rexx_scripts_under_regina_for_windows
