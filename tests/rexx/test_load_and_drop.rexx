@@ -22,6 +22,12 @@ do i = 1 to words(names)
   call expect word(names, i) 'stays registered', RxFuncQuery(word(names, i)), 0
 end
 
+/* ooRexx's package entry is no REXX function: registered as one, a call is
+   refused, whatever it returns. */
+call expect 'RxFuncAdd of the package entry', RxFuncAdd('ZylPackageEntry', 'ZYLUTIL', 'RexxGetPackage'), 0
+call expect 'the package entry called as a function', try('ZylPackageEntry()'), 'error 40'
+call expect 'and dropped again', RxFuncDrop('ZylPackageEntry'), 0
+
 if pos('ooRexx', version) > 0 then signal drop_under_oorexx
 
 call expect 'ZylDropFuncs gives an empty result', ZylDropFuncs(), ''
