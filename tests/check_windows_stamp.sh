@@ -2,9 +2,9 @@
 # A stamp by the Windows DLL under regina.exe in Wine, read back from Linux
 # (stat, not the Windows side's view): the last-access and last-write times
 # of a file in a scratch directory of this check's own are the moment, in
-# UTC, in a zone with summer time and in a zone that has no Windows key
-# (whose rules of today the stamp then follows), and its contents are as
-# they were.  Then TZ as a Windows user sets it, in cmd, before starting the
+# UTC, in a zone with summer time, in weeks where Wine's rules (today's)
+# differ from tzdata's, and in a zone that has no Windows key (whose rules
+# of today the stamp then follows), and its contents are as they were.  Then TZ as a Windows user sets it, in cmd, before starting the
 # host, with Wine's zone Berlin's: a stamp is the time the host's own clock
 # shows (Regina's is the C runtime's, which follows such a TZ); and a TZ the
 # script sets holds for its stamp, as on Linux, though the host's clock
@@ -29,15 +29,15 @@ trap 'echo "check_windows_stamp.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
 host=$(windows_path "$regina_dir/regina.exe")
 
-# stamp_and_check SAID WANTED SHOWN FIRST COMMAND...: runs the host by
-# COMMAND on a script that does FIRST, stamps 1995-06-15 14:30:58, and says
-# what the host's own clock shows for the file's time (its C runtime's
-# localtime, as STREAM(..., 'QUERY TIMESTAMP') reads it) and for WANTED
-# (TIME()).  Linux must read back WANTED (seconds since 1970), and the host
-# must show SHOWN for it.
+# stamp_and_check SAID "DAY MONTH YEAR HOUR MINUTE SECOND" WANTED SHOWN FIRST
+# COMMAND...: runs the host by COMMAND on a script that does FIRST, stamps
+# that local time, and says what the host's own clock shows for the file's
+# time (its C runtime's localtime, as STREAM(..., 'QUERY TIMESTAMP') reads
+# it) and for WANTED (TIME()).  Linux must read back WANTED (seconds since
+# 1970), and the host must show SHOWN for it.
 stamp_and_check() {
-  local said=$1 wanted=$2 shown=$3 first=$4 answer access write
-  shift 4
+  local said=$1 when=$2 wanted=$3 shown=$4 first=$5 answer access write
+  shift 5
   file=$scratch/stamped.txt
   printf 'contents stay\n' >"$file"
   touch -d '2020-01-01 00:00:00' "$file"
@@ -45,7 +45,7 @@ stamp_and_check() {
 $first
 call RxFuncAdd 'ZylSetFileTimestamp', 'ZYLUTIL', 'ZylSetFileTimestamp'
 file = '$(windows_path "$file")'
-say ZylSetFileTimestamp(file, 15, 6, 1995, 14, 30, 58)
+say ZylSetFileTimestamp(file, ${when// /, })
 say stream(file, 'c', 'query timestamp')
 say date('I', $wanted, 'T') time('N', $wanted, 'T')
 REXX
@@ -54,24 +54,31 @@ REXX
   read -r access write <<<"$(stat -c '%X %Y' "$file")"
   if [ "$answer" = "0"$'\n'"$shown"$'\n'"$shown" ] && [ "$access" = "$wanted" ] &&
      [ "$write" = "$wanted" ] && [ "$(cat "$file")" = "contents stay" ]; then
-    echo "ok: $said: answered 0; Linux reads $wanted; the host's clock shows $shown"
+    echo "ok: $said: $when answered 0; Linux reads $wanted; the host's clock shows $shown"
   else
-    echo "FAILED: $said: answered, and the host showed, '${answer//$'\n'/ | }';" \
+    echo "FAILED: $said: $when answered, and the host showed, '${answer//$'\n'/ | }';" \
          "last access $access, last write $write; wanted $wanted and $shown"
     status=1
   fi
 }
 
 # TZ as Wine passes it on from Linux, where it chooses Wine's zone too: the
-# zone, the moment Linux must read back, and what the host's clock shows.
-# Australia/Lord_Howe has no Windows zone key: Wine gives the zone's rules
-# of today alone, whose June is UTC+10:30 as in 1995.  A Unix zone name is
-# no zone to the C runtime, which reads it as UTC with a summer hour, so
-# the host's clock shows another time than the stamp's.
-for case in "UTC0|803226658|1995-06-15 14:30:58" "Europe/Berlin|803219458|1995-06-15 13:30:58" \
-            "Australia/Lord_Howe|803188858|1995-06-15 05:00:58"; do
-  IFS='|' read -r zone wanted shown <<<"$case"
-  stamp_and_check "TZ=$zone" "$wanted" "$shown" "" \
+# zone, the local time stamped, the moment Linux must read back, and what
+# the host's clock shows.  Australia/Lord_Howe has no Windows zone key:
+# Wine gives the zone's rules of today alone, whose June is UTC+10:30 as in
+# 1995.  Wine has no rules but today's for any zone: Berlin's 30 September
+# 1985 is summer time by them (tzdata: the day after it ended), New York's
+# 20 March 1995 too (tzdata: before it began), an hour off tzdata each.  A
+# Unix zone name is no zone to the C runtime, which reads it as UTC with a
+# summer hour, so the host's clock shows another time than the stamp's.
+june='15 6 1995 14 30 58'
+for case in "UTC0|$june|803226658|1995-06-15 14:30:58" \
+            "Europe/Berlin|$june|803219458|1995-06-15 13:30:58" \
+            "Europe/Berlin|30 9 1985 12 0 0|496922400|1985-09-30 11:00:00" \
+            "America/New_York|20 3 1995 12 0 0|795715200|1995-03-20 16:00:00" \
+            "Australia/Lord_Howe|$june|803188858|1995-06-15 05:00:58"; do
+  IFS='|' read -r zone when wanted shown <<<"$case"
+  stamp_and_check "TZ=$zone" "$when" "$wanted" "$shown" "" \
     env -u TMPDIR TZ="$zone" "${ZYL_WINE64:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")"
 done
 
@@ -86,7 +93,7 @@ for case in "||803219458|1995-06-15 14:30:58" "JST-9||803194258|1995-06-15 14:30
   IFS='|' read -r tz first wanted shown <<<"$case"
   printf '@set TZ=%s\r\n@"%s" "%s"\r\n' "$tz" "$host" "$(windows_path "$scratch/stamp.rexx")" \
     >"$scratch/stamp.cmd"
-  stamp_and_check "cmd's TZ ${tz:-removed}${first:+, then $first}" "$wanted" "$shown" "$first" \
+  stamp_and_check "cmd's TZ ${tz:-removed}${first:+, then $first}" "$june" "$wanted" "$shown" "$first" \
     env -u TMPDIR TZ=Europe/Berlin "${ZYL_WINE64:-wine64}" cmd /c "$(windows_path "$scratch/stamp.cmd")"
 done
 exit "$status"
