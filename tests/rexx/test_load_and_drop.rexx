@@ -22,11 +22,18 @@ do i = 1 to words(names)
   call expect word(names, i) 'stays registered', RxFuncQuery(word(names, i)), 0
 end
 
-/* ooRexx's package entry is no REXX function: registered as one, a call is
-   refused, whatever it returns. */
-call expect 'RxFuncAdd of the package entry', RxFuncAdd('ZylPackageEntry', 'ZYLUTIL', 'RexxGetPackage'), 0
-call expect 'the package entry called as a function', try('ZylPackageEntry()'), 'error 40'
-call expect 'and dropped again', RxFuncDrop('ZylPackageEntry'), 0
+/* ooRexx's package entry is no REXX function: Regina registers it as one,
+   and refuses a call, whatever it returns; ooRexx registers no such
+   function. */
+if pos('ooRexx', version) > 0 then do
+  call expect 'ooRexx takes no package entry for a function', RxFuncAdd('ZylPackageEntry', 'ZYLUTIL', 'RexxGetPackage'), 1
+  call expect 'and has none to call', try('ZylPackageEntry()'), 'error 43'
+end
+else do
+  call expect 'RxFuncAdd of the package entry', RxFuncAdd('ZylPackageEntry', 'ZYLUTIL', 'RexxGetPackage'), 0
+  call expect 'the package entry called as a function', try('ZylPackageEntry()'), 'error 40'
+  call expect 'and dropped again', RxFuncDrop('ZylPackageEntry'), 0
+end
 
 if pos('ooRexx', version) > 0 then signal drop_under_oorexx
 
