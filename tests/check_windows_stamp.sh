@@ -4,9 +4,10 @@
 # of a file in a scratch directory of this check's own are the moment, in
 # UTC, in a zone with summer time, in weeks where Wine's rules (today's)
 # differ from tzdata's, and in a zone that has no Windows key (whose rules
-# of today the stamp then follows), and its contents are as they were.  Then TZ as a Windows user sets it, in cmd, before starting the
-# host, with Wine's zone Berlin's: a stamp is the time the host's own clock
-# shows (Regina's is the C runtime's, which follows such a TZ); and a TZ the
+# of today the stamp then follows), and its contents are as they were.
+# Then TZ as a Windows user sets it, in cmd, before starting the host, with
+# Wine's zone Berlin's: a stamp is the time the host's own clock shows
+# (Regina's is the C runtime's, which follows such a TZ); and a TZ the
 # script sets holds for its stamp, as on Linux, though the host's clock
 # keeps the zone it started in.
 # The creation time Wine does not keep (test_os2_file_win32_calls shows what
@@ -36,7 +37,7 @@ host=$(windows_path "$regina_dir/regina.exe")
 # it) and for WANTED (TIME()).  Linux must read back WANTED (seconds since
 # 1970), and the host must show SHOWN for it.
 stamp_and_check() {
-  local said=$1 when=$2 wanted=$3 shown=$4 first=$5 answer access write
+  local said=$1 when=$2 wanted=$3 shown=$4 first=$5 file answer access write
   shift 5
   file=$scratch/stamped.txt
   printf 'contents stay\n' >"$file"
