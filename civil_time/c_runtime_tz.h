@@ -5,8 +5,8 @@
 //   tzn[+|-]hh[:mm[:ss]][dzn]
 //
 // tzn three letters, dzn three or more, hh the hours west of UTC (0 to
-// 24), mm and ss two digits each.  What a runtime makes of anything else is no
-// zone: a Unix zone name, which Wine passes on from Linux
+// 24), mm and ss two digits each.  What a runtime makes of anything else
+// is no zone: a Unix zone name, which Wine passes on from Linux
 // ("Europe/Berlin"), it reads as its first three letters, offset 0 and a
 // summer name, so UTC with a summer hour.  Such a TZ is not followed.
 //
