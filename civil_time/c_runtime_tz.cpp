@@ -40,7 +40,9 @@ bool Sixtieths(const char **at, int *out) {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
 // 0 for Sunday: 1970-01-01, day 0, was a Thursday.
-int WeekdayOf(std::int64_t days) { return static_cast<int>((days - FloorDiv(days, 7) * 7 + 4) % 7); }
+int WeekdayOf(std::int64_t days) {
+  return static_cast<int>((days - FloorDiv(days, 7) * 7 + 4) % 7);
+}
 
 std::int64_t FirstSunday(std::int64_t year, int month) {
   const std::int64_t first = DaysFromCivil(year, month, 1);
