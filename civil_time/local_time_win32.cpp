@@ -43,7 +43,7 @@ bool FieldsOf(std::time_t shown_as_utc, CivilTime *out) {
       !win32_zone::FieldsOfTicks(FileTimeTicksOf(shown_as_utc), &fields)) {
     return false;
   }
-  *out = CivilTime{fields.year, fields.month,  fields.day,
+  *out = CivilTime{fields.year, fields.month, fields.day,
                    fields.hour, fields.minute, fields.second};
   return true;
 }
