@@ -39,14 +39,19 @@ class LeaseHolder {
  public:
   static constexpr int kKeeps = -2, kLetsGo = -1;
 
-  // `kind` is F_RDLCK or F_WRLCK.  Each time the kernel tells the holder, it
-  // writes a byte to `told_fd`, where that is not -1.  False where no lease
-  // can be taken here.
-  bool Start(const std::string &path, int kind, int behaviour, int told_fd = -1) {
+  // `kind` is F_RDLCK or F_WRLCK.  Where `tells`, each time the kernel tells
+  // the holder it says so, for WaitUntilTold.  False where no lease can be
+  // taken here.
+  bool Start(const std::string &path, int kind, int behaviour, bool tells = false) {
+    int word[2] = {-1, -1};
+    if (tells && pipe(word) != 0) return false;
+    const int told_fd = word[1];
+    told_ = word[0];
     int ready[2];
-    if (pipe(ready) != 0) return false;
-    pid_ = fork();
-    if (pid_ < 0) return false;
+    if (pipe(ready) != 0 || (pid_ = fork()) < 0) {
+      if (told_fd >= 0) close(told_fd);
+      return false;
+    }
     if (pid_ == 0) {
       // Gone with the test, however it ends.
       prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -82,6 +87,8 @@ class LeaseHolder {
       _exit(ever_told ? 0 : 10);
     }
     close(ready[1]);
+    // Only the holder writes: a holder gone ends the wait for its word.
+    if (told_fd >= 0) close(told_fd);
     char answer = 'n';
     const bool leased = read(ready[0], &answer, 1) == 1 && answer == 'y';
     close(ready[0]);
@@ -89,8 +96,17 @@ class LeaseHolder {
     return leased;
   }
 
+  // Waits until the kernel has told the holder to let go; false where the
+  // holder is gone without being told.
+  bool WaitUntilTold() {
+    char byte;
+    return told_ >= 0 && read(told_, &byte, 1) == 1;
+  }
+
   // Ends the holder; whether the kernel had told it to let go.
   bool Stop() {
+    if (told_ >= 0) close(told_);
+    told_ = -1;
     if (pid_ <= 0) return false;
     kill(pid_, SIGTERM);
     int status = 0;
@@ -103,6 +119,7 @@ class LeaseHolder {
 
  private:
   pid_t pid_ = -1;
+  int told_ = -1;
 };
 
 double SecondsSince(const timespec &start) {
@@ -186,13 +203,10 @@ TEST_F(PosixFileLayer, ALeaseWaitStampsTheNamedFileWithOrWithoutProc) {
 // The signal is sent once the holder has been told, so the wait has begun.
 TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
   const std::string path = MakeFile("held");
-  int told[2];
-  ASSERT_EQ(pipe(told), 0);
   LeaseHolder holder;
-  if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, told[1])) {
+  if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, true)) {
     GTEST_SKIP() << "no lease can be taken";
   }
-  close(told[1]);
   int report[2];
   ASSERT_EQ(pipe(report), 0);
   const pid_t host = fork();
@@ -213,9 +227,7 @@ TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
     _exit(write(report[1], &answer, sizeof answer) == sizeof answer ? 0 : 10);
   }
   close(report[1]);
-  char byte;
-  ASSERT_EQ(read(told[0], &byte, 1), 1) << "the holder was never told";
-  close(told[0]);
+  ASSERT_TRUE(holder.WaitUntilTold()) << "the holder was never told";
   // Past the first open, which told the holder, and into the wait.
   usleep(20000);
   kill(host, SIGINT);
@@ -471,13 +483,10 @@ TEST_F(PosixFileLayer, ASignalEndsTheWaitOfTheThreadItIsDeliveredToAlone) {
                {"to the process", false, NO_ERROR, 1.0, 3.0}};
   for (const auto &c : cases) {
     const std::string path = MakeFile(std::string("threads-") + (c.to_the_thread ? "t" : "p"));
-    int told[2];
-    ASSERT_EQ(pipe(told), 0);
     LeaseHolder holder;
-    if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, told[1])) {
+    if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, true)) {
       GTEST_SKIP() << "no lease can be taken";
     }
-    close(told[1]);
     usr1_seen = 0;
     APIRET rc = 0;
     timespec ended{};
@@ -485,9 +494,7 @@ TEST_F(PosixFileLayer, ASignalEndsTheWaitOfTheThreadItIsDeliveredToAlone) {
       rc = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
       clock_gettime(CLOCK_MONOTONIC, &ended);
     });
-    char byte;
-    ASSERT_EQ(read(told[0], &byte, 1), 1) << c.what << ": the holder was never told";
-    close(told[0]);
+    ASSERT_TRUE(holder.WaitUntilTold()) << c.what << ": the holder was never told";
     // Past the first open, which told the holder, and into the wait.
     usleep(20000);
     timespec signalled;
