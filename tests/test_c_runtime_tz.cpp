@@ -10,6 +10,7 @@
 #include <string>
 
 #include "civil_time/c_runtime_tz.h"
+#include "tests/civil_days.h"
 
 namespace {
 
@@ -50,26 +51,13 @@ TEST(CRuntimeTz, TheDocumentedFormIsReadAndNothingElse) {
 
 // Seconds since 1970 as "YYYYMMDD HH:MM:SS", the way Regina shows them.
 std::string Shown(std::int64_t seconds) {
-  std::int64_t days = seconds / 86400, of_day = seconds % 86400;
-  if (of_day < 0) {
-    of_day += 86400;
-    --days;
-  }
-  // Days to a civil date, worked out here on its own.
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t of_era = days - era * 146097;
-  const std::int64_t year_of_era =
-      (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
-  const std::int64_t of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t shifted = (5 * of_year + 2) / 153;
-  const int day = static_cast<int>(of_year - (153 * shifted + 2) / 5 + 1);
-  const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
-  const long long year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  long long days, of_day, year;
+  unsigned month, day;
+  SplitSeconds(seconds, &days, &of_day);
+  CivilOfDays(days, &year, &month, &day);
   char text[32];
-  std::snprintf(text, sizeof text, "%04lld%02d%02d %02d:%02d:%02d", year, month, day,
-                static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60),
-                static_cast<int>(of_day % 60));
+  std::snprintf(text, sizeof text, "%04lld%02u%02u %02lld:%02lld:%02lld", year, month, day,
+                of_day / 3600, of_day / 60 % 60, of_day % 60);
   return text;
 }
 

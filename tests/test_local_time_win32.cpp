@@ -9,19 +9,16 @@
 #include <ctime>
 
 #include "civil_time/local_time.h"
+#include "tests/civil_days.h"
 #include "tests/recording_zone_calls.h"
 
 namespace {
 
-// Seconds since 1970 of a UTC time, worked out here on its own.
+// Seconds since 1970 of a UTC time.
 std::time_t UtcSeconds(int year, int month, int day, int hour, int minute, int second) {
-  const int y = month <= 2 ? year - 1 : year;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int year_of_era = y - era * 400;
-  const int of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const int of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + of_year;
-  const long long days = static_cast<long long>(era) * 146097 + of_era - 719468;
-  return static_cast<std::time_t>(days * 86400 + hour * 3600 + minute * 60 + second);
+  return static_cast<std::time_t>(DaysOfCivil(year, static_cast<unsigned>(month),
+                                              static_cast<unsigned>(day)) * 86400 +
+                                  hour * 3600 + minute * 60 + second);
 }
 
 TEST(Win32Zone, EachMomentIsReadByTheRulesOfItsOwnYear) {
