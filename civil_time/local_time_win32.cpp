@@ -37,14 +37,17 @@ bool ZoneOfTz(CRuntimeZone *out) {
          ReadCRuntimeTz(tz, out);
 }
 
+CivilTime CivilOf(const win32_zone::SystemTime &fields) {
+  return CivilTime{fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second};
+}
+
 bool FieldsOf(std::time_t shown_as_utc, CivilTime *out) {
   win32_zone::SystemTime fields;
   if (!FileTimeHolds(shown_as_utc) ||
       !win32_zone::FieldsOfTicks(FileTimeTicksOf(shown_as_utc), &fields)) {
     return false;
   }
-  *out = CivilTime{fields.year, fields.month, fields.day,
-                   fields.hour, fields.minute, fields.second};
+  *out = CivilOf(fields);
   return true;
 }
 
@@ -69,6 +72,6 @@ bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
   win32_zone::ZoneRules rules;
   if (!win32_zone::RulesForYear(utc.year, &rules) && !win32_zone::RulesNow(&rules)) return false;
   if (!win32_zone::LocalOfUtc(rules, utc, &local)) return false;
-  *out = CivilTime{local.year, local.month, local.day, local.hour, local.minute, local.second};
+  *out = CivilOf(local);
   return true;
 }
