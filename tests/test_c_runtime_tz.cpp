@@ -55,7 +55,7 @@ std::string Shown(std::int64_t seconds) {
   unsigned month, day;
   SplitSeconds(seconds, &days, &of_day);
   CivilOfDays(days, &year, &month, &day);
-  char text[32];
+  char text[80];  // room for every field at its widest, which -Wformat-truncation counts
   std::snprintf(text, sizeof text, "%04lld%02u%02u %02lld:%02lld:%02lld", year, month, day,
                 of_day / 3600, of_day / 60 % 60, of_day % 60);
   return text;
