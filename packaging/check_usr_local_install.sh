@@ -74,5 +74,5 @@ installed=no
 zyl_usr_local_listing >"$scratch/after"
 diff "$scratch/before" "$scratch/after" >"$scratch/left" ||
   { echo "/usr/local differs after the undo:"; cat "$scratch/left"; status=1; }
-! zyl_loader_knows_it || { echo "the loader's cache still lists the module:"; ldconfig -p | grep -i zylutil; status=1; }
+! zyl_loader_knows_it || { echo "the loader's cache still lists the module:"; "$zyl_ldconfig" -p | grep -i zylutil; status=1; }
 exit $status

@@ -8,9 +8,11 @@ zyl_package_installed() {
   dpkg-query -W -f='${Status}' zylutil 2>/dev/null | grep -q 'install ok installed'
 }
 # zyl_loader_knows_it: the system loader's cache lists the module, by either
-# spelling.
+# spelling.  ldconfig is in sbin, which a user's PATH may lack: without it
+# the cache would read as empty and every check as passed.
+zyl_ldconfig=$(PATH=$PATH:/usr/sbin:/sbin command -v ldconfig || echo ldconfig)
 zyl_loader_knows_it() {
-  ldconfig -p | grep -q -i 'libzylutil\.so '
+  "$zyl_ldconfig" -p | grep -q -i 'libzylutil\.so '
 }
 # zyl_usr_local_listing: every entry under /usr/local, with its type and
 # mode, sorted, to compare before and after.
