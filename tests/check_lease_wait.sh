@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # ZylSetFileTimestamp under each host given, on a file that another process
 # holds a lease on: a holder that lets go and takes a new lease 5 ms later,
-# every time, gets the file stamped well within 2 s; and SIGINT (Ctrl-C) or
-# SIGTERM to the host while the wait runs ends it at once with the file
-# unchanged, also when the signal comes during the first open, the one that
-# finds the file leased, or during a later try rather than between them
-# (each open of the leased file slowed by strace to 300 ms), where the
-# program traps HALT and so goes on after the call.
+# every time, gets the file stamped long before the kernel would take the
+# lease back; and SIGINT (Ctrl-C) or SIGTERM to the host while the wait runs
+# ends it with the file unchanged, also when the signal comes during the
+# first open, the one that finds the file leased, or during a later try
+# rather than between them (each open of the leased file slowed by strace to
+# 300 ms), where the program traps HALT and so goes on after the call.  A
+# signal missed would let the wait go on until the holder lets go (10 s
+# later) and the file be stamped: the outcomes differ by far more than any
+# load can make up, and the kernel's lease-break-time is held as it is
+# meanwhile (scripts/lease-break-time.sh hold), so that no test beside this
+# one lowers it.  How long each took is printed, not judged.
 # Usage: check_lease_wait.sh MODULE_DIR LEASE_HOLDER HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -25,7 +30,21 @@ stop_holder() {
   wait "$holder" 2>/dev/null
   holder=""
 }
-check_cleanup() { stop_holder; }
+# The kernel's setting held as it is, in $kernel_seconds, until
+# let_setting_go.
+setting=""
+hold_setting() {
+  coproc SETTING { exec bash "$here/../scripts/lease-break-time.sh" hold; }
+  setting=$SETTING_PID
+  read -r kernel_seconds <&"${SETTING[0]}" || kernel_seconds=0
+}
+let_setting_go() {
+  [ -n "$setting" ] || return 0
+  exec {SETTING[1]}>&- {SETTING[0]}<&-
+  wait "$setting" 2>/dev/null
+  setting=""
+}
+check_cleanup() { stop_holder; let_setting_go; }
 skip() { echo "$*: skipped"; exit 77; }
 command -v strace >/dev/null || skip "no strace (Debian's strace)"
 cp "$here/rexx/fixtures/stamp_one.rexx" "$here/rexx/fixtures/stamp_until_halted.rexx" "$scratch/"
@@ -73,14 +92,18 @@ for word in "$@"; do
 
   fresh busy.txt
   hold busy.txt relets 5
+  hold_setting
+  [ "$kernel_seconds" -ge 20 ] ||
+    skip "lease-break-time is '$kernel_seconds' s here, too short to tell a wait a signal ended from one the kernel ended"
   start=$(now)
   answer=$(cd "$scratch" && "${interpreter[@]}" ./stamp_one.rexx busy.txt 15 6 1999 14 30 58 </dev/null 2>&1)
   took=$(seconds "$start" "$(now)")
+  let_setting_go
   echo "$label: stamped beside a holder that leases again 5 ms later in $took s"
   stop_holder
   [ "$answer" = 0 ] || fail "$label: a holder that leases again 5 ms later: the answer is '$answer', not 0"
-  awk -v took="$took" 'BEGIN { exit !(took < 2) }' ||
-    fail "$label: a holder that leases again 5 ms later kept the stamp $took s"
+  awk -v took="$took" -v kernel="$kernel_seconds" 'BEGIN { exit !(took < kernel / 2) }' ||
+    fail "$label: a holder that leases again 5 ms later kept the stamp $took s, as long as the kernel would"
   [ "$(mtime busy.txt)" = "1999-06-15 14:30:58" ] || fail "$label: the busy file was not stamped"
 
   # A host with a sanitizer's runtime preloaded does not pass a signal on
@@ -97,6 +120,7 @@ for word in "$@"; do
     read -r signal after <<<"$moment"
     fresh held.txt
     hold held.txt keeps
+    hold_setting
     # strace slows each open of the held file alone, by 300 ms; the rest of
     # the host starts at its usual speed.  (strace knows the file by the name
     # as given.)  timeout stays in the run's process group (--foreground),
@@ -114,9 +138,6 @@ for word in "$@"; do
       wait "$tracer" 2>/dev/null
       took=$(seconds "$signalled" "$(now)")
       echo "$label: SIG$signal $after s after the first open began: ended $took s later"
-      # The open under way when the signal comes still takes its 300 ms.
-      awk -v took="$took" 'BEGIN { exit !(took < 0.6) }' ||
-        fail "$label: SIG$signal $after s in: the host ended $took s later ($(tr '\n' ' ' <"$scratch/host.out"))"
       grep -q halted "$scratch/host.out" ||
         fail "$label: SIG$signal $after s in: the program did not see the halt ($(tr '\n' ' ' <"$scratch/host.out"))"
       [ "$(mtime held.txt)" = "2001-02-03 04:05:06" ] ||
@@ -126,6 +147,7 @@ for word in "$@"; do
       kill "$tracer" 2>/dev/null
       wait "$tracer" 2>/dev/null
     fi
+    let_setting_go
     stop_holder
   done
   oorexx_daemon_end

@@ -1,7 +1,7 @@
 // Holds a read lease on a file for the checks that run a REXX host against a
 // leased file, as a file server holds one for a client.  Prints "leased"
 // once it holds it, and "told" each time the kernel tells it to let go.
-//   keeps:       never lets go of its own, but 5 s after the first notice,
+//   keeps:       never lets go of its own, but 10 s after the first notice,
 //                so that a stamp that should have ended on a signal shows
 //                as stamped rather than hanging the check;
 //   relets MS:   lets go 40 ms after each notice and takes a new lease MS
@@ -46,7 +46,7 @@ int main(int argc, char **argv) {
     if (!told) {
       usleep(1000);
     } else if (keeps) {
-      for (int ms = 0; ms < 5000 && !stop; ++ms) usleep(1000);
+      for (int ms = 0; ms < 10000 && !stop; ++ms) usleep(1000);
       fcntl(held, F_SETLEASE, F_UNLCK);
       while (!stop) pause();
     } else {

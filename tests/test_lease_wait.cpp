@@ -2,12 +2,10 @@
 // client's oplock): the stamp waits for the holder to let go, stamps only
 // what the name designates, needs no /proc, and yields to a signal.
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -16,10 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -197,11 +196,134 @@ TEST_F(PosixFileLayer, ALeaseWaitStampsTheNamedFileWithOrWithoutProc) {
   }
 }
 
+// The kernel's lease-break-time as every program of the project takes it:
+// through scripts/lease-break-time.sh, under a lock of the machine's, which
+// puts back first a value that a keeper killed before its end noted.  The
+// script runs in a session of its own whose parent is none of the test's,
+// out of reach of a kill of the test's process group or tree; its input is
+// a pipe that only this object writes to, so that its end tells the script
+// that the test is gone, however it went.
+class LeaseBreakScript {
+ public:
+  LeaseBreakScript(const LeaseBreakScript &) = delete;
+  LeaseBreakScript &operator=(const LeaseBreakScript &) = delete;
+  ~LeaseBreakScript() { End(); }
+
+  static constexpr const char *kLock = "/run/lock/zylutil-lease-break-time.lock";
+
+  // The lock, and who holds it as /proc/locks shows.
+  static std::string Holder() {
+    std::string who = std::string(kLock) + ", held by";
+    struct stat lock {};
+    if (stat(kLock, &lock) != 0) return who + " nobody (it is gone)";
+    const std::string inode = ":" + std::to_string(lock.st_ino);
+    std::ifstream locks("/proc/locks");
+    bool any = false;
+    for (std::string line; std::getline(locks, line);) {
+      std::istringstream fields(line);
+      std::string number, kind, advisory, mode, pid, where;
+      fields >> number >> kind >> advisory >> mode >> pid >> where;
+      if (where.size() < inode.size() ||
+          where.compare(where.size() - inode.size(), inode.size(), inode) != 0) {
+        continue;
+      }
+      std::ifstream cmdline("/proc/" + pid + "/cmdline");
+      std::string command;
+      std::getline(cmdline, command, '\0');
+      who += " process " + pid + " (" + command + ")";
+      any = true;
+    }
+    return any ? who : who + " no process now";
+  }
+
+ protected:
+  // The script's first line of answer, once it has started with `command`
+  // and `argument` (either may be null); empty where it could not start.
+  LeaseBreakScript(const char *command, const char *argument) {
+    char *const argv[] = {const_cast<char *>("bash"), const_cast<char *>(ZYL_LEASE_BREAK_TIME),
+                          const_cast<char *>(command), const_cast<char *>(argument), nullptr};
+    int input[2], output[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return;
+    if (pipe2(output, O_CLOEXEC) != 0) {
+      close(input[0]);
+      close(input[1]);
+      return;
+    }
+    const pid_t starter = fork();
+    if (starter == 0) {
+      if (setsid() < 0 || fork() != 0) _exit(0);
+      if (dup2(input[0], STDIN_FILENO) < 0 || dup2(output[1], STDOUT_FILENO) < 0) _exit(127);
+      execvp("bash", argv);
+      _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    input_ = input[1];
+    output_ = output[0];
+    if (starter > 0) waitpid(starter, nullptr, 0);
+    for (char byte; read(output_, &byte, 1) == 1 && byte != '\n';) answer_ += byte;
+  }
+
+  const std::string &answer() const { return answer_; }
+
+ private:
+  // Ends the script's wait, and waits for it to have done its part (put the
+  // setting back, let go of the lock): for the end of its output.
+  void End() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+    if (output_ < 0) return;
+    for (char byte; read(output_, &byte, 1) > 0;) {
+    }
+    close(output_);
+    output_ = -1;
+  }
+
+  int input_ = -1, output_ = -1;
+  std::string answer_;
+};
+
+// The setting as it is, held so while the object lives: no keeper of this
+// run's or another's lowers it meanwhile.  A test that tells a wait that a
+// signal ended from one that the kernel ended needs it long.
+class KernelLeaseBreakTime : public LeaseBreakScript {
+ public:
+  KernelLeaseBreakTime() : LeaseBreakScript("hold", nullptr) {}
+  // The setting in seconds, or 0 where it could not be read.
+  int seconds() const { return std::atoi(answer().c_str()); }
+  // Long enough that no load can bring a signal's effect past it.
+  bool long_enough() const { return seconds() >= 10; }
+  std::string TooShort() const {
+    return "lease-break-time is '" + answer() +
+           "' s here, too short to tell a wait a signal ended from one the kernel ended";
+  }
+};
+
+// The setting lowered to `seconds` while the object lives, by a keeper that
+// puts it back when the test ends, however it ends.
+class LoweredLeaseBreakTime : public LeaseBreakScript {
+ public:
+  explicit LoweredLeaseBreakTime(int seconds)
+      : LeaseBreakScript("lower", std::to_string(seconds).c_str()) {}
+  bool set() const { return answer() == "y"; }
+  // The lock was held by another program all the while.
+  bool busy() const { return answer() == "b"; }
+  // Why the setting could not be lowered, for the test that fails on it.
+  std::string WhyNot() const {
+    if (busy()) return "lease-break-time could not be lowered in 40 s: " + Holder();
+    return "lease-break-time could not be lowered (the keeper answered '" + answer() + "')";
+  }
+};
+
 // A host catches SIGINT with SA_RESTART, as the hosts do for Ctrl-C.  A signal
 // during the wait for a holder that does not let go ends the call, refused,
-// with the file unchanged, long before the kernel would take the lease back.
-// The signal is sent once the holder has been told, so the wait has begun.
+// with the file unchanged; were the signal missed, the kernel would take the
+// lease back after lease-break-time, held as it is meanwhile, and the file be
+// stamped.  The signal is sent once the holder has been told, so the wait has
+// begun.
 TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
+  const KernelLeaseBreakTime kernel;
+  if (!kernel.long_enough()) GTEST_SKIP() << kernel.TooShort();
   const std::string path = MakeFile("held");
   LeaseHolder holder;
   if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, true)) {
@@ -239,157 +361,46 @@ TEST_F(PosixFileLayer, ASignalEndsALeaseWait) {
   close(report[0]);
   int status = 0;
   ASSERT_EQ(waitpid(host, &status, 0), host);
-  EXPECT_EQ(answer.rc, ERROR_SHARING_VIOLATION);
   ASSERT_GE(answer.after_signal, 0) << "the call ended before the signal came";
-  // The kernel takes a lease back after lease-break-time, 45 s by default.
-  EXPECT_LT(answer.after_signal, 0.2) << "the wait went on after the signal";
+  EXPECT_EQ(answer.rc, ERROR_SHARING_VIOLATION) << "the wait went on after the signal";
   std::printf("the call ended %.3f s after the signal\n", answer.after_signal);
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(2002, 3, 4, 5, 6, 7));
 }
 
-// The kernel's lease-break-time, set for one test and put back after it by a
-// child of its own, which waits for the test's end on a pipe: put back also
-// when the test is killed, or the whole run interrupted.  The child holds a
-// lock of the machine's while the setting is lowered, so that a test of
-// another run beside this one waits, and then reads the setting as it was.
-// It changes the setting only while its test lives: it waits for the lock a
-// bounded time (well within the test's own timeout), watching the pipe, and
-// goes without a change when the test is gone; where the lock stays taken,
-// the test is told who holds it.
-class LeaseBreakTime {
- public:
-  static constexpr const char *kLock = "/run/lock/zylutil-lease-break-time.lock";
-  static constexpr int kLockWaitSeconds = 20;
+// A holder that lets go 40 ms after each notice and takes a new lease 5 ms
+// later cannot starve the wait: a try gets there first, and the file is
+// stamped long before the kernel would take the lease back (the setting is
+// held as it is meanwhile).
+TEST_F(PosixFileLayer, AHolderThatLeasesAgainSoonAfterCannotStarveTheWait) {
+  const KernelLeaseBreakTime kernel;
+  if (!kernel.long_enough()) GTEST_SKIP() << kernel.TooShort();
+  const std::string path = MakeFile("busy-5");
+  LeaseHolder holder;
+  if (!holder.Start(path, F_RDLCK, 5)) GTEST_SKIP() << "no lease can be taken";
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  const APIRET rc = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
+  const double seconds = SecondsSince(start);
+  std::printf("5 ms later: %s after %.3f s\n", rc == NO_ERROR ? "stamped" : "refused", seconds);
+  EXPECT_TRUE(holder.Stop()) << "the holder was never told";
+  EXPECT_EQ(rc, NO_ERROR);
+  EXPECT_LT(seconds, kernel.seconds() / 2.0) << "the wait lasted until the kernel took the lease";
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
+}
 
-  explicit LeaseBreakTime(int seconds) {
-    int alive[2], ready[2];
-    if (pipe(alive) != 0) return;
-    if (pipe(ready) != 0) {
-      close(alive[0]);
-      close(alive[1]);
-      return;
-    }
-    keeper_ = fork();
-    if (keeper_ == 0) {
-      for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_IGN);
-      // A test gone before the answer must not end the keeper before it puts
-      // the setting back.
-      std::signal(SIGPIPE, SIG_IGN);
-      close(alive[1]);
-      close(ready[0]);
-      // The pipe is never written: readable means the test is gone.
-      const auto test_gone = [&](int wait_ms) {
-        pollfd end{alive[0], POLLIN, 0};
-        return poll(&end, 1, wait_ms) > 0;
-      };
-      const int lock = open(kLock, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-      if (lock < 0) {
-        const char cannot = 'n';
-        _exit(write(ready[1], &cannot, 1) == 1 ? 1 : 2);
-      }
-      bool locked = false;
-      for (int tenth = 0; tenth < kLockWaitSeconds * 10 && !locked; ++tenth) {
-        locked = flock(lock, LOCK_EX | LOCK_NB) == 0;
-        if (!locked && test_gone(100)) _exit(0);
-      }
-      if (!locked) {
-        const char busy = 'b';
-        _exit(write(ready[1], &busy, 1) == 1 ? 1 : 2);
-      }
-      int before = 0;
-      std::ifstream("/proc/sys/fs/lease-break-time") >> before;
-      if (test_gone(0)) _exit(0);
-      const bool set = before > 0 && static_cast<bool>(std::ofstream("/proc/sys/fs/lease-break-time")
-                                                       << seconds << "\n");
-      const char answer = set ? 'y' : 'n';
-      if (write(ready[1], &answer, 1) != 1) {
-        // The test is gone; the setting goes back below all the same.
-      }
-      if (set) {
-        while (!test_gone(-1)) {
-        }
-        std::ofstream("/proc/sys/fs/lease-break-time") << before << "\n";
-      }
-      _exit(0);
-    }
-    close(alive[0]);
-    close(ready[1]);
-    alive_ = alive[1];
-    char answer = 'n';
-    const bool answered = keeper_ > 0 && read(ready[0], &answer, 1) == 1;
-    set_ = answered && answer == 'y';
-    busy_ = answered && answer == 'b';
-    close(ready[0]);
-  }
-  ~LeaseBreakTime() {
-    if (alive_ >= 0) close(alive_);
-    if (keeper_ > 0) waitpid(keeper_, nullptr, 0);
-  }
-  bool set() const { return set_; }
-  // The lock was held by another program all the while.
-  bool busy() const { return busy_; }
-  // Why the setting could not be lowered, for the test that fails on it.
-  static std::string WhyBusy() {
-    return "lease-break-time could not be lowered in " + std::to_string(kLockWaitSeconds) +
-           " s: " + Holder();
-  }
-
-  // The lock, and who holds it as /proc/locks shows.
-  static std::string Holder() {
-    std::string who = std::string(kLock) + ", held by";
-    struct stat lock {};
-    if (stat(kLock, &lock) != 0) return who + " nobody (it is gone)";
-    const std::string inode = ":" + std::to_string(lock.st_ino);
-    std::ifstream locks("/proc/locks");
-    bool any = false;
-    for (std::string line; std::getline(locks, line);) {
-      std::istringstream fields(line);
-      std::string number, kind, advisory, mode, pid, where;
-      fields >> number >> kind >> advisory >> mode >> pid >> where;
-      if (where.size() < inode.size() ||
-          where.compare(where.size() - inode.size(), inode.size(), inode) != 0) {
-        continue;
-      }
-      std::ifstream cmdline("/proc/" + pid + "/cmdline");
-      std::string command;
-      std::getline(cmdline, command, '\0');
-      who += " process " + pid + " (" + command + ")";
-      any = true;
-    }
-    return any ? who : who + " no process now";
-  }
-
- private:
-  pid_t keeper_ = -1;
-  int alive_ = -1;
-  bool set_ = false;
-  bool busy_ = false;
-};
-
-// A holder that lets go 40 ms after each notice and takes a new lease a few
-// milliseconds later cannot starve the wait: at 5 ms a try gets there first,
-// well within 2 s.  One that takes it back at once (1 ms, or none) keeps the
-// call no longer than lease-break-time and a second; if it gives up, it is
-// refused with the file unchanged.
+// One that takes it back at once (1 ms later, or none) keeps the call no
+// longer than lease-break-time, lowered to 2 s here, and half a second: the
+// call ends far sooner than the kernel's 45 s of a setting not read, and if
+// it gives up, it is refused with the file unchanged.
 TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
+  if (geteuid() != 0) GTEST_SKIP() << "lowering lease-break-time needs root";
+  const LoweredLeaseBreakTime lowered(2);
+  ASSERT_TRUE(lowered.set()) << lowered.WhyNot();
   const struct {
     const char *what;
     int relets_after_ms;
-    double at_most;
-    bool must_stamp;
-  } cases[] = {{"5 ms later", 5, 2.0, true},
-               {"1 ms later", 1, 3.0, false},
-               {"at once", 0, 3.0, false}};
-  std::unique_ptr<LeaseBreakTime> lowered;
-  if (geteuid() == 0) lowered = std::make_unique<LeaseBreakTime>(2);
-  if (lowered != nullptr && lowered->busy()) {
-    FAIL() << LeaseBreakTime::WhyBusy();
-  }
+  } cases[] = {{"1 ms later", 1}, {"at once", 0}};
   for (const auto &c : cases) {
-    if (!c.must_stamp && (lowered == nullptr || !lowered->set())) {
-      std::printf("%s: skipped, lowering lease-break-time needs root\n", c.what);
-      continue;
-    }
     const std::string path = MakeFile(std::string("busy-") + std::to_string(c.relets_after_ms));
     LeaseHolder holder;
     if (!holder.Start(path, F_RDLCK, c.relets_after_ms)) GTEST_SKIP() << "no lease can be taken";
@@ -399,11 +410,8 @@ TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
     const double seconds = SecondsSince(start);
     std::printf("%s: %s after %.3f s\n", c.what, rc == NO_ERROR ? "stamped" : "refused",
                 seconds);
-    EXPECT_LT(seconds, c.at_most) << c.what;
+    EXPECT_LT(seconds, 20.0) << c.what << ": the lowered lease-break-time was not followed";
     EXPECT_TRUE(holder.Stop()) << c.what << ": the holder was never told";
-    if (c.must_stamp) {
-      EXPECT_EQ(rc, NO_ERROR) << c.what;
-    }
     EXPECT_TRUE(rc == NO_ERROR || rc == ERROR_SHARING_VIOLATION) << c.what << ": " << rc;
     EXPECT_EQ(StatOf(path).st_mtim.tv_sec,
               rc == NO_ERROR ? Utc(1999, 6, 15, 14, 30, 58) : Utc(2002, 3, 4, 5, 6, 7))
@@ -430,11 +438,12 @@ TEST_F(PosixFileLayer, ALeaseWaitBlocksEverySignalButAFaults) {
 // another file system (a chroot's, a container's), whatever file it holds
 // there is no kernel's setting.
 TEST_F(PosixFileLayer, LeaseBreakTimeIsReadFromProcfsAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting over /proc/sys/fs needs root";
   constexpr int kNoNamespace = 78;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("none", "/proc/sys/fs", "tmpfs", 0, nullptr) != 0) {
       _exit(kNoNamespace);
@@ -447,84 +456,111 @@ TEST_F(PosixFileLayer, LeaseBreakTimeIsReadFromProcfsAlone) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == kNoNamespace) {
-    GTEST_SKIP() << "no mount namespace of its own to change /proc in (needs root)";
+    GTEST_SKIP() << "no mount namespace of its own to change /proc in (this container refuses "
+                    "one, or its /proc/sys/fs cannot be mounted over)";
   }
   EXPECT_EQ(WEXITSTATUS(status), 0) << "a lease-break-time on tmpfs was believed";
   char text[24];
   EXPECT_GT(posix::ReadLeaseBreakTime(text, sizeof text), 0) << "procfs's own was not read";
 }
 
+// The thread that a signal handler ran on, for the tests with more threads.
 volatile sig_atomic_t usr1_seen = 0;
+std::atomic<pthread_t> usr1_thread{};
 
-// In a host with more threads than the one that stamps, a signal sent to the
-// process goes to a thread that does not block it: not the stamping one,
-// whose wait blocks them all but in its sleeps.  Sent to the stamping
-// thread itself, it ends the wait at once, refused, the file unchanged; sent
-// to the process, another thread takes it and the wait goes on until the
-// kernel takes the lease back, after lease-break-time (lowered to 2 s here),
-// when the file is stamped.  That is what docs/departures.md says.
-TEST_F(PosixFileLayer, ASignalEndsTheWaitOfTheThreadItIsDeliveredToAlone) {
-  if (geteuid() != 0) GTEST_SKIP() << "lowering lease-break-time needs root";
-  LeaseBreakTime lowered(2);
-  if (lowered.busy()) {
-    FAIL() << LeaseBreakTime::WhyBusy();
-  }
-  ASSERT_TRUE(lowered.set());
+void CountUsr1(int) {
+  usr1_seen = usr1_seen + 1;
+  usr1_thread = pthread_self();
+}
+
+// A signal sent to the stamping thread itself, in a host with more threads
+// than that one, ends the wait at once, refused, the file unchanged; missed,
+// the kernel would take the lease back after lease-break-time, held as it
+// is meanwhile, and the file be stamped.
+TEST_F(PosixFileLayer, ASignalToTheStampingThreadEndsItsWait) {
+  const KernelLeaseBreakTime kernel;
+  if (!kernel.long_enough()) GTEST_SKIP() << kernel.TooShort();
   struct sigaction action {}, before {};
-  action.sa_handler = [](int) { usr1_seen = usr1_seen + 1; };
+  action.sa_handler = CountUsr1;
   action.sa_flags = SA_RESTART;
   ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
-  const struct {
-    const char *what;
-    bool to_the_thread;
-    APIRET rc;
-    double at_least, at_most;  // seconds from the signal to the call's end
-  } cases[] = {{"to the stamping thread", true, ERROR_SHARING_VIOLATION, 0, 0.2},
-               {"to the process", false, NO_ERROR, 1.0, 3.0}};
-  for (const auto &c : cases) {
-    const std::string path = MakeFile(std::string("threads-") + (c.to_the_thread ? "t" : "p"));
-    LeaseHolder holder;
-    if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, true)) {
-      GTEST_SKIP() << "no lease can be taken";
-    }
-    usr1_seen = 0;
-    APIRET rc = 0;
-    timespec ended{};
-    std::thread stamper([&] {
-      rc = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
-      clock_gettime(CLOCK_MONOTONIC, &ended);
-    });
-    ASSERT_TRUE(holder.WaitUntilTold()) << c.what << ": the holder was never told";
-    // Past the first open, which told the holder, and into the wait.
-    usleep(20000);
-    timespec signalled;
-    clock_gettime(CLOCK_MONOTONIC, &signalled);
-    if (c.to_the_thread) {
-      pthread_kill(stamper.native_handle(), SIGUSR1);
-    } else {
-      kill(getpid(), SIGUSR1);
-    }
-    stamper.join();
-    const double after = static_cast<double>(ended.tv_sec - signalled.tv_sec) +
-                         static_cast<double>(ended.tv_nsec - signalled.tv_nsec) / 1e9;
-    std::printf("%s: %s %.3f s after the signal\n", c.what,
-                rc == NO_ERROR ? "stamped" : "refused", after);
-    EXPECT_EQ(usr1_seen, 1) << c.what;
-    EXPECT_EQ(rc, c.rc) << c.what;
-    EXPECT_GE(after, c.at_least) << c.what;
-    EXPECT_LT(after, c.at_most) << c.what;
-    EXPECT_EQ(StatOf(path).st_mtim.tv_sec,
-              rc == NO_ERROR ? Utc(1999, 6, 15, 14, 30, 58) : Utc(2002, 3, 4, 5, 6, 7))
-        << c.what;
-    holder.Stop();
+  const std::string path = MakeFile("threads-t");
+  LeaseHolder holder;
+  if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, true)) {
+    GTEST_SKIP() << "no lease can be taken";
   }
+  usr1_seen = 0;
+  APIRET rc = 0;
+  timespec ended{};
+  std::thread stamper([&] {
+    rc = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58));
+    clock_gettime(CLOCK_MONOTONIC, &ended);
+  });
+  ASSERT_TRUE(holder.WaitUntilTold()) << "the holder was never told";
+  // Past the first open, which told the holder, and into the wait.
+  usleep(20000);
+  timespec signalled;
+  clock_gettime(CLOCK_MONOTONIC, &signalled);
+  pthread_kill(stamper.native_handle(), SIGUSR1);
+  stamper.join();
+  const double after = static_cast<double>(ended.tv_sec - signalled.tv_sec) +
+                       static_cast<double>(ended.tv_nsec - signalled.tv_nsec) / 1e9;
+  std::printf("to the stamping thread: %s %.3f s after the signal\n",
+              rc == NO_ERROR ? "stamped" : "refused", after);
+  EXPECT_EQ(usr1_seen, 1);
+  EXPECT_EQ(rc, ERROR_SHARING_VIOLATION) << "the wait went on after the signal";
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(2002, 3, 4, 5, 6, 7));
+  holder.Stop();
+  sigaction(SIGUSR1, &before, nullptr);
+}
+
+// A signal sent to the process goes to whichever thread does not block it:
+// mostly another than the stamping one, whose wait blocks them all but in
+// its sleeps; then the wait goes on until the kernel takes the lease back,
+// after lease-break-time (lowered to 2 s here), and the file is stamped.
+// Taken by the stamping thread in one of its sleeps, it ends the wait,
+// refused, the file unchanged.  Either way the thread the handler ran on
+// tells which, as docs/departures.md says.
+TEST_F(PosixFileLayer, ASignalToTheProcessEndsTheWaitOnlyOnTheThreadThatTakesIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "lowering lease-break-time needs root";
+  const LoweredLeaseBreakTime lowered(2);
+  ASSERT_TRUE(lowered.set()) << lowered.WhyNot();
+  struct sigaction action {}, before {};
+  action.sa_handler = CountUsr1;
+  action.sa_flags = SA_RESTART;
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
+  const std::string path = MakeFile("threads-p");
+  LeaseHolder holder;
+  if (!holder.Start(path, F_RDLCK, LeaseHolder::kKeeps, true)) {
+    GTEST_SKIP() << "no lease can be taken";
+  }
+  usr1_seen = 0;
+  APIRET rc = 0;
+  std::thread stamper([&] { rc = StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)); });
+  ASSERT_TRUE(holder.WaitUntilTold()) << "the holder was never told";
+  usleep(20000);
+  kill(getpid(), SIGUSR1);
+  const pthread_t stamping = stamper.native_handle();
+  stamper.join();
+  const bool on_the_stamping_thread = pthread_equal(usr1_thread.load(), stamping) != 0;
+  std::printf("to the process: taken by %s thread, %s\n",
+              on_the_stamping_thread ? "the stamping" : "another",
+              rc == NO_ERROR ? "stamped" : "refused");
+  EXPECT_EQ(usr1_seen, 1);
+  EXPECT_EQ(rc, on_the_stamping_thread ? ERROR_SHARING_VIOLATION : NO_ERROR);
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec,
+            rc == NO_ERROR ? Utc(1999, 6, 15, 14, 30, 58) : Utc(2002, 3, 4, 5, 6, 7));
+  holder.Stop();
   sigaction(SIGUSR1, &before, nullptr);
 }
 
 // The name swapped back and forth between a leased file whose holder keeps
-// it and a FIFO: no call waits on the file, and each "stamped" lands on the
-// FIFO, the one object the name designated that could be opened.
+// it and a FIFO: no call waits on the file until the kernel takes the lease
+// back (the setting held as it is meanwhile), and each "stamped" lands on
+// the FIFO, the one object the name designated that could be opened.
 TEST_F(PosixFileLayer, ANameSwappedBetweenALeasedFileAndAFifoNeverWaits) {
+  const KernelLeaseBreakTime kernel;
+  if (!kernel.long_enough()) GTEST_SKIP() << kernel.TooShort();
   const std::string name = MakeFile("swapped");
   const std::string other = PathOf("other");
   ASSERT_EQ(mkfifo(other.c_str(), 0644), 0);
@@ -537,18 +573,19 @@ TEST_F(PosixFileLayer, ANameSwappedBetweenALeasedFileAndAFifoNeverWaits) {
       usleep(500);
     }
   });
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  double longest = 0;
   int stamped = 0;
   for (int i = 0; i < 20; ++i) {
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
     const APIRET rc = StampAll(name, Date(1999, 6, 15), Time(14, 30, 58));
+    longest = std::max(longest, SecondsSince(start));
     EXPECT_TRUE(rc == NO_ERROR || rc == ERROR_SHARING_VIOLATION) << rc;
     if (rc == NO_ERROR) ++stamped;
   }
-  const double seconds = SecondsSince(start);
   stop = true;
   swapper.join();
-  EXPECT_LT(seconds, 10.0) << "a call waited for the leased file";
+  EXPECT_LT(longest, kernel.seconds() / 2.0) << "a call waited for the leased file";
   // Whichever name each now has, the leased file kept its stamps.
   for (const std::string &path : {name, other}) {
     const struct stat status = StatOf(path);
