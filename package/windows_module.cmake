@@ -23,5 +23,7 @@ set_target_properties(zylutil PROPERTIES OUTPUT_NAME ZYLUTIL PREFIX "" SUFFIX .D
 
 if(ZYL_BUILD_TESTS)
   enable_testing()
+  include(tests/scratch_root.cmake)
   include(tests/windows_tests.cmake)
+  zyl_scratch_root_for_tests()
 endif()

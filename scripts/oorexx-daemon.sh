@@ -32,8 +32,9 @@ oorexx_daemon_start() {
 }
 
 # oorexx_daemon_begin PREFIX: a daemon of its own for what follows, in a new
-# directory under ZYL_RXAPI_BASE, else /tmp (short, for the socket's path),
-# kept in OOREXX_DAEMON_DIR until oorexx_daemon_end.
+# directory under ZYL_RXAPI_BASE, else under TMPDIR where its path is short
+# enough for the socket's (a CTest run's scratch root, which goes with the
+# run), else in /tmp; kept in OOREXX_DAEMON_DIR until oorexx_daemon_end.
 OOREXX_DAEMON_DIR=""
 oorexx_daemon_begin() {
   OOREXX_SAVED_XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR-}
@@ -41,6 +42,8 @@ oorexx_daemon_begin() {
   # keeps the socket's path short.
   if [ -n "${ZYL_RXAPI_BASE:-}" ]; then
     OOREXX_DAEMON_DIR=$(mktemp -d "$ZYL_RXAPI_BASE/rxapi-XXXXXX") || return 1
+  elif [ -n "${TMPDIR:-}" ] && [ ${#TMPDIR} -le 60 ]; then
+    OOREXX_DAEMON_DIR=$(mktemp -d "$TMPDIR/rxapi-XXXXXX") || return 1
   else
     OOREXX_DAEMON_DIR=$(mktemp -d "/tmp/zylutil-${ZYL_RUN_MARK:-$$}-rxapi-XXXXXX") || return 1
   fi

@@ -1,41 +1,48 @@
 #!/usr/bin/env bash
-# Builds and runs every test, in stages: the 32-bit build's unit tests, and
-# its REXX tests under Debian's i386 regina; the builds for s390x (big-endian)
-# and arm64 by Debian's cross compilers, their unit tests and REXX tests
-# under qemu-user, with Debian's regina of each (all fetched once by
-# foreign-host.sh); the Windows DLLs for 64-bit and 32-bit Windows by
-# mingw-w64, the 64-bit one's tests under Wine with Regina for Windows
-# (scripts/build-regina-windows.sh), and the zip a Windows user gets; the
-# whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; both fuzz targets for a bounded time
-# (ZYL_FUZZ_SECONDS each, default 60); and last the whole suite on the plain
-# build, in build-test/, installed with cmake --install and undone when run
-# as root; the Debian source package, built, linted, installed and tested
-# in roots of its own for amd64, s390x and arm64
-# on Debian 12 (bookworm), 13 (trixie) and unstable, the last linted with
-# its lintian and cross-built (packaging/check_source_package.sh, as root;
-# ZYL_DEBIAN_SUITES names others, the last of them taking unstable's part);
-# and then
-# each stage again, interrupted as by Ctrl-C while it runs, to show that
-# nothing of it is left (tests/check_interrupts.sh); the plain stage run two
-# or three times at once from copies of the tree, one run as a user who is
-# not root where this run is root (tests/check_runs_together.sh); and last
-# the whole suite as a distribution's package build runs it
-# (tests/check_as_a_package_build.sh).  Warnings are errors throughout, and
-# every tool the tests need must be there (ZYL_REQUIRE_ALL).
-# The 64-bit REXX tests run under regina (Debian's, and a newer release built
-# from ../shared/hosts/regina-*-src.tar.gz when it is there), and under ooRexx
-# when there is one:
-# ZYL_OOREXX=PREFIX, an ooRexx rexx on PATH, or a source tarball
-# (ZYL_OOREXX_TARBALL, else ../shared/hosts/oorexx-*-src.tar.gz beside the
-# project), built once per machine.
-# Each stage says when it starts; the run ends with a line on every stage,
-# the skipped tests, and "Total: N passed, N failed, N skipped" over every
-# stage's CTest.  Fails when any stage failed.
-# Usage: test.sh [--stage NAME [--tests REGEX]] [--help]
-#   --stage runs that stage alone: 32-bit, s390x, arm64, windows,
-#   sanitizers, fuzzing, plain or debian; --tests runs only its CTest tests matching
-#   REGEX (not for debian).
+# Usage: test.sh [--stage NAME [--tests REGEX]]
+# Builds everything and runs every test, in stages, installing first what a
+# fresh Debian machine lacks; ends with a line on every stage, one on each
+# skipped test, and "Total: N passed, N failed, N skipped".  Fails when any
+# stage failed.  Warnings are errors, and every tool the tests need must be
+# there (ZYL_REQUIRE_ALL).
+#
+#   --stage NAME    run that stage alone
+#   --tests REGEX   with --stage, only its CTest tests matching REGEX (not
+#                   for fuzzing or debian)
+#   -h, --help      show this help and exit
+#
+# Stages, in order:
+#   32-bit       the 32-bit build: unit tests, REXX tests under Debian's i386 regina
+#   s390x        the s390x (big-endian) build by Debian's cross compiler, its tests
+#                under qemu-user with Debian's s390x regina
+#   arm64        the same for arm64
+#   windows      the DLLs for 64-bit and 32-bit Windows (mingw-w64), their tests
+#                under Wine with Regina for Windows, and the zip a user gets
+#   sanitizers   the whole suite under AddressSanitizer and UBSan
+#   fuzzing      both fuzz targets, ZYL_FUZZ_SECONDS each (60)
+#   plain        the whole suite on the plain build (build-test/); as root, the
+#                module installed into /usr/local and undone again
+#   debian       the Debian source package on bookworm, trixie and unstable
+#                (packaging/check_source_package.sh; ZYL_DEBIAN_SUITES)
+#   and in a whole run: every stage again, interrupted while it runs
+#   (tests/check_interrupts.sh); the plain stage run three times at once
+#   (tests/check_runs_together.sh); the suite as a package build runs it
+#   (tests/check_as_a_package_build.sh)
+#
+# Environment:
+#   CMAKE_BUILD_PARALLEL_LEVEL=N  compile jobs at once (one per core)
+#   CTEST_PARALLEL_LEVEL=N        tests at once (one per core); with either
+#                                 set, no stage runs beside another
+#   ZYL_OOREXX=PREFIX             an installed ooRexx, else one on PATH, else one
+#                                 built once from ZYL_OOREXX_TARBALL=FILE or
+#                                 ../shared/hosts/oorexx-*-src.tar.gz; without
+#                                 one, ooRexx's tests are skipped
+#   ZYL_CACHE_DIR=DIR             the caches (~/.cache/zylutil)
+#
+# Examples:
+#   bash scripts/test.sh
+#   bash scripts/test.sh --stage plain --tests 'rexx_'
+#   CMAKE_BUILD_PARALLEL_LEVEL=2 CTEST_PARALLEL_LEVEL=2 bash scripts/test.sh
 set -uo pipefail
 usage() { sed -n '2,/^set -uo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; }
 stages="32-bit s390x arm64 windows sanitizers fuzzing plain debian"
@@ -64,7 +71,18 @@ fi
 # wanted STAGE: the stage runs in this run.
 wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+# How many compile jobs and how many tests at once: CMAKE_BUILD_PARALLEL_LEVEL
+# and CTEST_PARALLEL_LEVEL, as CMake and CTest read them, else one of each
+# per core.  A run given either runs its stages one after another, the
+# source package's among them, so that no more run at once.
+for level in CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL; do
+  [ -z "${!level:-}" ] || [[ ${!level} =~ ^[1-9][0-9]{0,3}$ ]] ||
+    { echo "test.sh: $level is '${!level}', not a number of jobs" >&2; exit 2; }
+done
+limited=no
+[ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}${CTEST_PARALLEL_LEVEL:-}" ] || limited=yes
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # shellcheck source=oorexx-daemon.sh
 . "$root/scripts/oorexx-daemon.sh"
@@ -81,23 +99,19 @@ export TMPDIR=$scratch
 ZYL_RXAPI_BASE=$(mktemp -d "/tmp/zylutil-$ZYL_RUN_MARK-rxapi-XXXXXX")
 export ZYL_RXAPI_BASE
 # What a stage stopped before its own clear-up can leave: a volume mounted in
-# the scratch directory, an ooRexx daemon, an immutable file.
+# the scratch directory or in a CTest run's scratch root, an ooRexx daemon,
+# an immutable file, Wine's server and the directory it makes in /tmp.
+# shellcheck source=scratch.sh
+. "$root/scripts/scratch.sh"
 finish() {
-  local mounted
   [ -z "${sentinel:-}" ] || kill "$sentinel" 2>/dev/null
-  for mounted in $(awk -v scratch="$scratch/" 'index($2, scratch) == 1 { print $2 }' /proc/mounts); do
-    umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null
-  done
   oorexx_daemon_stop "$ZYL_RXAPI_BASE"
-  # Wine's server for the run's own Wine prefix, which outlives the programs.
-  [ ! -d "$scratch/wine" ] || WINEPREFIX=$scratch/wine env -u TMPDIR "$wineserver" -k 2>/dev/null
-  chattr -R -i "$scratch" 2>/dev/null
-  rm -rf "$scratch" "$ZYL_RXAPI_BASE"
+  zyl_wine_end "$scratch/wine"
+  zyl_remove_scratch "$scratch" "$ZYL_RXAPI_BASE" "$root"/build-*/tmp
 }
 # Debian's wine64 keeps its programs out of PATH.  Each runs without TMPDIR,
 # which Debian 13's Wine 10 aborts on (cmake/windows.cmake).
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap finish EXIT
 # The script's own output, for the word on an interruption, which may come
 # while a stage's output goes to its log.
@@ -200,23 +214,35 @@ at_once() {
 # Starts a stage that needs nothing of the others, to run beside them, its
 # output kept for its turn; the source package's, whose time goes mostly to
 # fetching, emulating and single-core tools, would add minutes run after
-# them.  Each is known by its log.
-declare -A beside_pids
+# them.  Each is known by its log.  In a run held to a number of jobs, it
+# runs here and now instead, before the next.
+declare -A beside_pids beside_status
 beside() {  # beside LOG COMMAND...
-  local log=$1
+  local log=$1 status=0
   shift
+  if [ "$limited" = yes ]; then
+    at_once "$@" >"$log" 2>&1 || status=$?
+    beside_status[$log]=$status
+    return 0
+  fi
   "${defaults[@]}" "$@" </dev/null >"$log" 2>&1 &
   beside_pids[$log]=$!
 }
 # Waits for the stage started beside the others with that log; its status.
 beside_done() {  # beside_done LOG
   local status=0
+  if [ -n "${beside_status[$1]:-}" ]; then return "${beside_status[$1]}"; fi
   wait "${beside_pids[$1]}" || status=$?
   return "$status"
 }
 
 echo "=== installing what is missing"
 at_once bash "$root/scripts/install-deps.sh" || exit 1
+# The kernel's lease-break-time, which lease tests lower for a moment, as the
+# run found it (a value that a killed keeper noted put back first), for
+# the summary's word on what it left.
+lease_break_time() { bash "$root/scripts/lease-break-time.sh" 2>/dev/null || echo unknown; }
+lease_found=$(lease_break_time)
 # The source package on each Debian suite a package is built for today:
 # oldstable, stable, and unstable, where an upload goes, which also lints it
 # with the newest lintian and cross-builds it.
@@ -345,7 +371,7 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
   echo "=== $name ($dir): configuring and building"
   mkdir -p "$dir"
   if ! at_once bash -c 'cmake -S "$0" -B "$1" -DZYL_WERROR=ON -DZYL_REQUIRE_ALL=ON "${@:3}" &&
-                        cmake --build "$1" -j "$2"' "$root" "$dir" "$jobs" "$@" \
+                        cmake --build "$1" -j "$2"' "$root" "$dir" "$build_jobs" "$@" \
        >"$dir/build.log" 2>&1; then
     cat "$dir/build.log"
     echo "$name: the build failed"
@@ -356,7 +382,7 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
   grep -E '^-- (ooRexx|regina)' "$dir/build.log" || true
   echo "=== $name: running the tests"
   local status=0
-  at_once ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${tests[@]}" \
+  at_once ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" "${tests[@]}" \
     >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$dir/ctest.log"
@@ -428,7 +454,7 @@ if wanted windows; then
     skipped=$((skipped + 1))
     skipped_names+=("the Windows zip's examples: the whole stage (no Regina for Windows)")
   fi
-  env -u TMPDIR "$wineserver" -k 2>/dev/null
+  zyl_wine_end "$WINEPREFIX"
   unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 fi
 ! wanted sanitizers || suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
@@ -508,8 +534,14 @@ if [ -z "$only" ]; then
   at_once bash "$root/tests/check_as_a_package_build.sh" || package_build_status=$?
   record "as a package build" "$package_build_status"
 fi
+lease_left=$(lease_break_time)
+if [ "$lease_left" != "$lease_found" ]; then
+  summary+=("lease-break-time: FAILED ($lease_found when the run began, $lease_left at its end)")
+  failures=$((failures + 1))
+fi
 echo
 echo "Stages: $(IFS=';'; echo "${summary[*]}" | sed 's/;/, /g')$hosts"
+echo "lease-break-time: $lease_found s when the run began, $lease_left s at its end"
 for name in "${skipped_names[@]}"; do echo "skipped: $name"; done
 echo "Total: $passed passed, $failed failed, $skipped skipped"
 [ "$failures" -eq 0 ]

@@ -20,7 +20,10 @@ set -uo pipefail
 zyl_usage "$0" "${1-}"
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# stage; tests (a CTest regular expression, - for all); moment; what must happen
+# stage; tests (a CTest regular expression, - for all); moment; what must
+# happen; the signal, to the run's process group, or with KILL-test, SIGKILL
+# to the test program alone, as CTest's timeout sends it, after which the
+# run goes on to its end and fails
 rexx_tests="rexx_scripts_under|example_with|readme_programs|stamp_tree_example"
 moments=(
   "32-bit;$rexx_tests;the REXX tests run;rexx;INT"
@@ -35,12 +38,13 @@ moments=(
   "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local;INT"
   "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local;HUP"
   "plain;ntfs_creation_time;an NTFS volume is mounted in the scratch;mounted;INT"
+  "plain;PosixFileLayer.ASignalToTheProcess;a lease test has lease-break-time lowered;lowered;KILL-test"
   "debian;-;the package builds in its root;package-build;INT"
   "windows;rexx_scripts_under_regina_for_windows;Wine runs regina.exe;wine;INT"
 )
 [ $# -gt 0 ] || { echo "check_interrupts.sh: no stage given (check_interrupts.sh --help)" >&2; exit 2; }
 for stage in "$@"; do
-  printf '%s\n' "${moments[@]}" | grep -q "^$stage;" ||
+  grep -q "^$stage;" < <(printf '%s\n' "${moments[@]}") ||
     { echo "check_interrupts.sh: no stage called '$stage' (check_interrupts.sh --help)" >&2; exit 2; }
 done
 
@@ -74,7 +78,14 @@ runs() {  # runs NAME-REGEX: a process of the run is that program, itself or und
 
 # shellcheck source=../packaging/installed_state.sh
 . "$root/packaging/installed_state.sh"
+# shellcheck source=../scripts/scratch.sh
+. "$root/scripts/scratch.sh"
 mounts_under() { awk -v dir="$1/" 'index($2, dir) == 1 { print $2 }' /proc/mounts; }
+# The scratch roots of the CTest runs in the stages' build trees, which each
+# test takes as TMPDIR: there only while a CTest run runs.
+ctest_roots() { find "$root" -mindepth 2 -maxdepth 2 -path "$root/build-*/tmp" | sort; }
+# Wine's server directories in /tmp (wine_end in scripts/scratch.sh).
+wine_dirs() { find /tmp -maxdepth 2 -path '/tmp/wine-*/server-*' -user "$(id -u)" 2>/dev/null | sort; }
 # What a run makes in /tmp itself (ooRexx daemons' directories, as a
 # socket's path must be short, and a directory for nobody) carries the
 # run's mark in its name.
@@ -90,16 +101,17 @@ happening() {  # happening WHAT TMP
     package-build) runs '^(make|cmake|ctest)$' ;;
     wine) runs '(^wine64(-preloader)?$|^wineserver$|regina\.exe$)' ;;
     daemon) runs '^rxapi$' ;;
+    lowered) runs '^lease-break-time\.sh$' && [ "$(cat /proc/sys/fs/lease-break-time)" != "$lease_before" ] ;;
     immutable)
       local file
       while IFS= read -r file; do
-        lsattr -d "$file" 2>/dev/null | grep -q '^[^ ]*i' && return 0
-      done < <(find "$2" -name locked -type f 2>/dev/null)
+        grep -q '^[^ ]*i' <<<"$(lsattr -d "$file" 2>/dev/null)" && return 0
+      done < <(find "$2" $(ctest_roots) -name locked -type f 2>/dev/null)
       return 1 ;;
     # Once the install is whole: its note says "incomplete" until its end.
     local) [ -e /usr/local/lib/libzylutil.so ] && [ -e "$root/build-test/zylutil_installed.txt" ] &&
            ! grep -qx incomplete "$root/build-test/zylutil_installed.txt" ;;
-    mounted) [ -n "$(mounts_under "$2")" ] ;;
+    mounted) [ -n "$(for dir in "$2" $(ctest_roots); do mounts_under "$dir"; done)" ] ;;
   esac
 }
 
@@ -110,12 +122,13 @@ clear_up() {
   if [ -n "$mark" ]; then
     marked | awk '{ print $1 }' | xargs -r kill -KILL 2>/dev/null
   fi
+  zyl_remove_scratch $(ctest_roots)
   for mounted in $(mounts_under "$scratch"); do umount -l "$mounted" 2>/dev/null; done
   chattr -R -i "$scratch" 2>/dev/null
   # Under the lock, what is installed and was not before is this run's.
   if [ "$package_before" = no ] && zyl_package_installed; then zyl_dpkg -r zylutil >/dev/null; fi
   if [ -e "$root/build-test/zylutil_installed.txt" ] &&
-     ! printf '%s\n' "$records_before" | grep -qx "$root/build-test/zylutil_installed.txt"; then
+     ! grep -qx "$root/build-test/zylutil_installed.txt" <<<"$records_before"; then
     cmake --build "$root/build-test" --target uninstall >/dev/null 2>&1
   fi
   tmp_dirs | xargs -r rm -rf
@@ -126,11 +139,9 @@ if [ "$(id -u)" -eq 0 ]; then
   zyl_system_lock || exit 1
 fi
 # lease-break-time as no run is changing it: read under the lock that a test
-# holds while it has the setting lowered.
-lease_break_time() {
-  flock -w 120 /run/lock/zylutil-lease-break-time.lock cat /proc/sys/fs/lease-break-time 2>/dev/null ||
-    cat /proc/sys/fs/lease-break-time
-}
+# holds while it has the setting lowered, a value that a killed keeper noted
+# put back first.
+lease_break_time() { bash "$root/scripts/lease-break-time.sh"; }
 lease_before=$(lease_break_time)
 records_before=$(install_records)
 zyl_package_installed && package_before=yes || package_before=no
@@ -151,8 +162,9 @@ for line in "${moments[@]}"; do
   IFS=';' read -r stage tests moment what signal <<<"$line"
   case " $* " in *" $stage "*) ;; *) continue ;; esac
   label="$stage, SIG$signal when $moment"
+  [ "$signal" != KILL-test ] || label="$stage, SIGKILL to the test program when $moment"
   case $what in
-    local | mounted | immutable | package-build)
+    local | mounted | immutable | package-build | lowered)
       if [ "$is_root" = no ]; then echo "skipped $label: not root, the tests make no such thing"; continue; fi ;;
   esac
   if [ "$what" = daemon ] && [ -z "${ZYL_OOREXX:-}" ]; then
@@ -170,6 +182,7 @@ for line in "${moments[@]}"; do
   # a fraction of a second, which a run can pass between two looks: a run
   # that ends first is made again, twice.
   reached=no
+  wine_before=$(wine_dirs)
   for attempt in 1 2 3; do
     mkdir -p "$tmp"
     mark=$RANDOM$RANDOM$RANDOM
@@ -198,23 +211,38 @@ for line in "${moments[@]}"; do
     continue
   fi
   started=$(date +%s.%N)
-  kill "-$signal" -- "-$run_pid"
+  if [ "$signal" = KILL-test ]; then
+    marked | awk '{ program = $3; sub(/.*\//, "", program) } program == "test_os2_file_posix" { print $1 }' |
+      xargs -r kill -KILL
+  else
+    kill "-$signal" -- "-$run_pid"
+  fi
   run_status=0
   wait "$run_pid" || run_status=$?
   ended=$(date +%s.%N)
   run_pid=""
   checked=$((checked + 1))
   left=()
-  [ "$run_status" -eq 130 ] || left+=("it exited $run_status, not 130")
-  [ "$(tail -n 1 "$log")" = "test.sh: interrupted" ] || left+=("its last line is not \"test.sh: interrupted\"")
+  if [ "$signal" = KILL-test ]; then
+    [ "$run_status" -eq 1 ] || left+=("it exited $run_status, not 1")
+    grep -q -E '^Total: [0-9]+ passed, 1 failed' <<<"$(tail -n 1 "$log")" ||
+      left+=("its last line does not count the killed test as failed")
+  else
+    [ "$run_status" -eq 130 ] || left+=("it exited $run_status, not 130")
+    [ "$(tail -n 1 "$log")" = "test.sh: interrupted" ] || left+=("its last line is not \"test.sh: interrupted\"")
+  fi
   processes=$(marked)
   [ -z "$processes" ] || left+=("processes: $(printf '%s\n' "$processes" | cut -c1-120 | paste -sd'|')")
   files=$(find "$tmp" -mindepth 1 -maxdepth 3 2>/dev/null | head -n 5 | paste -sd' ')
   [ -z "$files" ] || left+=("files in its TMPDIR: $files")
-  mounted=$(mounts_under "$tmp" | paste -sd' ')
+  roots=$(ctest_roots | paste -sd' ')
+  [ -z "$roots" ] || left+=("a CTest run's scratch root: $roots")
+  mounted=$(for dir in "$tmp" $(ctest_roots); do mounts_under "$dir"; done | paste -sd' ')
   [ -z "$mounted" ] || left+=("mounts: $mounted")
   in_tmp=$(tmp_dirs | paste -sd' ')
   [ -z "$in_tmp" ] || left+=("in /tmp: $in_tmp")
+  wine_left=$(comm -13 <(printf '%s\n' "$wine_before") <(wine_dirs) | paste -sd' ')
+  [ -z "$wine_left" ] || left+=("Wine's server directories in /tmp: $wine_left")
   records=$(comm -13 <(printf '%s\n' "$records_before") <(install_records) | paste -sd' ')
   [ -z "$records" ] || left+=("a record of an install: $records")
   if [ "$package_before" = no ] && zyl_package_installed; then left+=("the zylutil package is installed"); fi
@@ -226,7 +254,9 @@ for line in "${moments[@]}"; do
   cmp -s "$scratch/usr-local-before" "$scratch/usr-local-after" ||
     left+=("/usr/local changed: $(diff "$scratch/usr-local-before" "$scratch/usr-local-after" | grep '^[<>]' | head -n 3 | paste -sd' ')")
   took=$(awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.2f", b - a }')
-  if [ ${#left[@]} -eq 0 ]; then
+  if [ ${#left[@]} -eq 0 ] && [ "$signal" = KILL-test ]; then
+    echo "$label: the run ended ${took} s after the kill, failing that test alone, nothing left"
+  elif [ ${#left[@]} -eq 0 ]; then
     echo "$label: \"interrupted\" ${took} s after the interrupt, nothing left"
   else
     fail "$label: $(IFS=';'; echo "${left[*]}" | sed 's/;/; /g')"

@@ -42,8 +42,9 @@ is_root=no
 [ "$(id -u)" -ne 0 ] || is_root=yes
 users=(self self)
 [ "$is_root" = no ] || users=(self self nobody)
-# A setting of the kernel's that a test lowers for a moment.
-lease_break_time() { cat /proc/sys/fs/lease-break-time 2>/dev/null; }
+# A setting of the kernel's that a test lowers for a moment, read as no run
+# is changing it.
+lease_break_time() { bash "$root/scripts/lease-break-time.sh"; }
 lease_break_before=$(lease_break_time)
 if [ "$is_root" = yes ]; then
   usr_local_before=$(zyl_usr_local_listing)
@@ -56,13 +57,27 @@ fi
 set -m
 marks=()
 runs=${#users[@]}
-for ((i = 0; i < runs; i++)); do
-  dir=$base/run$i
+# A run held to a number of jobs (CMAKE_BUILD_PARALLEL_LEVEL,
+# CTEST_PARALLEL_LEVEL) starts as many runs at once as the smaller of the
+# two allows, each with its share, and the next ones when those have ended.
+at_once=$runs
+share=()
+limit=""
+for level in "${CMAKE_BUILD_PARALLEL_LEVEL:-}" "${CTEST_PARALLEL_LEVEL:-}"; do
+  [ -z "$level" ] || { [ -n "$limit" ] && [ "$limit" -le "$level" ]; } || limit=$level
+done
+if [ -n "$limit" ]; then
+  [ "$limit" -ge "$at_once" ] || at_once=$limit
+  share=(CMAKE_BUILD_PARALLEL_LEVEL=$((limit / at_once)) CTEST_PARALLEL_LEVEL=$((limit / at_once)))
+  echo "$at_once runs at a time, each held to $((limit / at_once)) jobs, as the run is held to $limit"
+fi
+start_run() {  # start_run I
+  local i=$1 dir=$base/run$1 environment as
   zyl_copy_tree "$root" "$dir/tree"
   mkdir -p "$dir/tmp" "$dir/home"
   # Short: a run's ooRexx daemons have their sockets under /tmp/zylutil-MARK-.
   marks[i]=$RANDOM$RANDOM$i
-  environment=(ZYL_INTERRUPT_MARK="${marks[i]}" TMPDIR="$dir/tmp")
+  environment=(ZYL_INTERRUPT_MARK="${marks[i]}" TMPDIR="$dir/tmp" "${share[@]}")
   as=()
   if [ "${users[i]}" = nobody ]; then
     # ooRexx copied where nobody reads it; caches of nobody's own.
@@ -82,16 +97,22 @@ for ((i = 0; i < runs; i++)); do
   "${as[@]}" env "${environment[@]}" bash "$dir/tree/scripts/test.sh" --stage plain \
     </dev/null >"$base/run$i.log" 2>&1 &
   pids[i]=$!
+}
+run_status=()
+for ((first = 0; first < runs; first += at_once)); do
+  for ((i = first; i < runs && i < first + at_once; i++)); do start_run "$i"; done
+  for ((i = first; i < runs && i < first + at_once; i++)); do
+    run_status[i]=0
+    wait "${pids[i]}" || run_status[i]=$?
+  done
 done
 for ((i = 0; i < runs; i++)); do
-  run_status=0
-  wait "${pids[i]}" || run_status=$?
   label="run $((i + 1)) (as ${users[i]/self/$(id -un)})"
-  if [ "$run_status" -eq 0 ]; then
+  if [ "${run_status[i]}" -eq 0 ]; then
     echo "$label: $(grep -E '^Total:' "$base/run$i.log")"
     grep -E '^skipped:' "$base/run$i.log" | sed "s/^/$label: /"
   else
-    fail "$label exited $run_status; what failed, and its output's end:"
+    fail "$label exited ${run_status[i]}; what failed, and its output's end:"
     grep -E '^(not ok|FAILED)' "$base/run$i.log"
     tail -n 30 "$base/run$i.log"
   fi
@@ -106,6 +127,8 @@ for ((i = 0; i < runs; i++)); do
   [ -z "$in_tmp" ] || fail "$label left in /tmp: $in_tmp"
   files=$(find "$base/run$i/tmp" -mindepth 1 | head -n 5 | paste -sd' ')
   [ -z "$files" ] || fail "$label left in its TMPDIR: $files"
+  roots=$(find "$base/run$i/tree" -mindepth 2 -maxdepth 2 -path '*/build-*/tmp' | paste -sd' ')
+  [ -z "$roots" ] || fail "$label left a CTest run's scratch root: $roots"
   records=$(find "$base/run$i/tree" -maxdepth 2 -path '*/build*/zylutil_installed.txt' | paste -sd' ')
   [ -z "$records" ] || fail "$label left a record of an install: $records"
 done
