@@ -2,7 +2,8 @@
 # Installs a build tree with cmake --install into a prefix in a scratch
 # directory and undoes it with the uninstall target: afterwards the scratch
 # holds exactly what it held before, a directory that was there before the
-# install kept, even empty.  And an install that was cut short (its note
+# install kept, even empty.  An undo by a user who may not remove what was
+# installed fails, names it, and keeps the note.  And an install that was cut short (its note
 # still says "incomplete") is not undone in part: the undo refuses, saying
 # why, and removes nothing.  Needs no root; runs alone, as it uses the build
 # tree's note.
@@ -54,6 +55,31 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
 [ -f "$libdir/libzylutil.so" ] && [ -f "$libdir/libZYLUTIL.so" ] ||
   fail "the install put no module in $libdir"
 ! grep -qx incomplete "$record" || fail "the note of a whole install says 'incomplete'"
+
+# Undone first by a user who may not remove what was installed (as root,
+# nobody; as another user, the module's directory made read-only): the undo
+# fails, naming what it could not remove, removes nothing it names, and
+# keeps its note, so that one who may can undo it after.
+mkdir "$scratch/user"
+cp "$record" "$scratch/user/record"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 711 "$scratch"
+  chown -R nobody:nogroup "$scratch/user"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+  chmod 555 "$libdir"
+fi
+undo_status=0
+out=$(cd "$scratch/user" && "${as_user[@]}" cmake -DRECORD="$scratch/user/record" \
+        -P "$(dirname "$0")/uninstall.cmake" 2>&1) || undo_status=$?
+[ "$(id -u)" -eq 0 ] || chmod 755 "$libdir"
+[ "$undo_status" -ne 0 ] || fail "an undo that could not remove the module exits 0"
+grep -q -F "$libdir/libzylutil.so" <<<"$(sed -n '/could not remove/,$p' <<<"$out")" ||
+  fail "an undo that could not remove the module does not name it: $out"
+[ -f "$libdir/libzylutil.so" ] || fail "the module is gone after an undo that said it could not remove it"
+[ -f "$scratch/user/record" ] || fail "an undo that could not remove the module removed its note"
+
 cmake --build "$build" --target uninstall >"$scratch/undo.log" 2>&1 ||
   { cat "$scratch/undo.log"; fail "the uninstall target failed"; }
 listing >"$scratch/after"
@@ -68,7 +94,7 @@ printf 'directory %s\nfile %s\nincomplete\n' "$libdir" "$libdir/libzylutil.so" >
 undo_status=0
 out=$(cmake -DRECORD="$record" -P "$(dirname "$0")/uninstall.cmake" 2>&1) || undo_status=$?
 [ "$undo_status" -ne 0 ] || fail "the undo of an install cut short exits 0"
-printf '%s\n' "$out" | grep -q 'was cut short' || fail "the undo does not say the install was cut short: $out"
+grep -q 'was cut short' <<<"$out" || fail "the undo does not say the install was cut short: $out"
 [ -f "$libdir/libzylutil.so" ] || fail "the undo of an install cut short removed a file"
 rm -f "$record"
 [ "$status" -ne 0 ] || echo "ok: the install is undone whole, and an install cut short is not undone in part"
