@@ -77,7 +77,12 @@ trap 'for pid in "${cross_pids[@]}"; do kill "${pid#*:}" 2>/dev/null; done; wait
 trap 'echo "check_source_package.sh: interrupted" >&2; exit 130' HUP INT TERM
 status=0
 fail() { echo "FAILED ($suite): $*"; status=1; }
+# A package build compiles and runs its tests with one number of jobs: the
+# smaller of the two levels a run is held to, else one per core.
 jobs=$(nproc)
+for level in "${CMAKE_BUILD_PARALLEL_LEVEL:-}" "${CTEST_PARALLEL_LEVEL:-}"; do
+  [ -z "$level" ] || [ "$level" -ge "$jobs" ] || jobs=$level
+done
 
 version=$(sed -n 's/^project(zylutil VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 debian_version=$(git -C "$root" show HEAD:debian/changelog | sed -n '1s/^zylutil (\([^)]*\)).*/\1/p')
@@ -380,7 +385,7 @@ if $lint; then
   if report=$(in_root "$scratch/lint" nobody lintian --pedantic --fail-on error,warning \
                 "/build/bad/$(basename "$dsc")" 2>&1); then
     fail "lintian passes a debian/copyright that is not machine-readable"
-  elif printf '%s\n' "$report" | grep -q 'no-dep5-copyright'; then
+  elif grep -q 'no-dep5-copyright' <<<"$report"; then
     echo "lintian: fails, as it must, on a debian/copyright that is not machine-readable"
   else
     printf '%s\n' "$report"

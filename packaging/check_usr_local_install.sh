@@ -57,7 +57,7 @@ mkdir "$scratch/tmp"
 output=$(env -u LD_LIBRARY_PATH TZ=UTC0 TMPDIR="$scratch/tmp" "$regina" "$docs/examples/stamp_file.rexx" 2>&1) ||
   status=1
 printf '%s\n' "$output" | sed 's/^/regina: /'
-printf '%s\n' "$output" | grep -q '^Answer:  0' || { echo "regina did not stamp"; status=1; }
+grep -q '^Answer:  0' <<<"$output" || { echo "regina did not stamp"; status=1; }
 rxfuncadd_suite=("$here"/../tests/rexx/test_load_and_drop.rexx "$here"/../tests/rexx/test_stamp_files.rexx)
 "$here/../tests/rexx/run_rexx_tests.sh" "regina=$regina" installed "${rxfuncadd_suite[@]}" || status=1
 if [ -n "$oorexx" ]; then

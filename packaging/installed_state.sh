@@ -5,14 +5,16 @@
 [ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/../scripts/usage.sh"; zyl_sourced "$0" "${1-}"; }
 # zyl_package_installed: the zylutil Debian package is installed.
 zyl_package_installed() {
-  dpkg-query -W -f='${Status}' zylutil 2>/dev/null | grep -q 'install ok installed'
+  grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' zylutil 2>/dev/null)"
 }
 # zyl_loader_knows_it: the system loader's cache lists the module, by either
 # spelling.  ldconfig is in sbin, which a user's PATH may lack: without it
 # the cache would read as empty and every check as passed.
 zyl_ldconfig=$(PATH=$PATH:/usr/sbin:/sbin command -v ldconfig || echo ldconfig)
 zyl_loader_knows_it() {
-  "$zyl_ldconfig" -p | grep -q -i 'libzylutil\.so '
+  local cache
+  cache=$("$zyl_ldconfig" -p)
+  grep -q -i 'libzylutil\.so ' <<<"$cache"
 }
 # zyl_usr_local_listing: every entry under /usr/local, with its type and
 # mode, sorted, to compare before and after.
@@ -51,7 +53,7 @@ zyl_dpkg() {
   for tries in $(seq 600); do
     status=0
     out=$(setsid -w dpkg "$@" 2>&1) || status=$?
-    if [ "$status" -eq 0 ] || ! printf '%s\n' "$out" | grep -q -i 'lock.*by another process'; then
+    if [ "$status" -eq 0 ] || ! grep -q -i 'lock.*by another process' <<<"$out"; then
       printf '%s\n' "$out"
       return "$status"
     fi

@@ -33,7 +33,7 @@ for doc in "${docs[@]}"; do
       *'<'* | *'>'* | *' '* | *'$'* | *'…'* | *'...'* | build-* | build/* | obj-*) continue ;;
     esac
     first=${path%%/*}
-    printf '%s\n' "$tops" | grep -qx -F -- "$first" || continue
+    grep -qx -F -- "$first" <<<"$tops" || continue
     checked=$((checked + 1))
     # shellcheck disable=SC2086
     if ! (cd "$root" && compgen -G "$path" >/dev/null); then
@@ -57,6 +57,6 @@ if out=$(bash "$here/check_doc_paths.sh" "$scratch/tree" 2>&1); then
   echo "not ok a tree without scripts/run-example.sh, which the README names, passes"
   exit 1
 fi
-printf '%s\n' "$out" | grep -q '^not ok README.md names scripts/run-example.sh' ||
+grep -q '^not ok README.md names scripts/run-example.sh' <<<"$out" ||
   { printf '%s\n' "$out"; echo "not ok a tree without scripts/run-example.sh fails, but not naming it"; exit 1; }
 echo "a tree without scripts/run-example.sh, which the README names, fails naming it"

@@ -32,7 +32,7 @@ run_example() {
 # stamped HOST: the example that just ran stamped its file and left nothing.
 stamped() {
   [ "$status" -eq 0 ] || fail "$1 with the module exits $status, not 0"
-  printf '%s\n' "$output" | grep -q '^After:  *1999-06-15 14:30:58' ||
+  grep -q '^After:  *1999-06-15 14:30:58' <<<"$output" ||
     fail "$1 with the module did not stamp"
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "$1 left its scratch file"
 }
@@ -48,15 +48,15 @@ for word in "$@"; do
     run_example no stamp_file.rexx "${interpreter[@]}"
     printf '%s\n' "$output" | sed "s|^|$host, no module: |"
     [ "$status" -eq 2 ] || fail "$host without the module exits $status, not 2"
-    printf '%s\n' "$output" | grep -q 'LD_LIBRARY_PATH=' || fail "$host: no word on how to find it"
-    printf '%s\n' "$output" | grep -q 'cannot be loaded' || fail "$host: no word that it cannot load"
-    ! printf '%s\n' "$output" | grep -q -E 'Error 43' || fail "$host: error 43 without the module"
+    grep -q 'LD_LIBRARY_PATH=' <<<"$output" || fail "$host: no word on how to find it"
+    grep -q 'cannot be loaded' <<<"$output" || fail "$host: no word that it cannot load"
+    ! grep -q -E 'Error 43' <<<"$output" || fail "$host: error 43 without the module"
     [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host without the module created a file"
     if [ "$oorexx_prefix" ]; then
       run_example no stamp_file_oorexx.rex "${interpreter[@]}"
       printf '%s\n' "$output" | sed "s|^|$host ::requires, no module: |"
       [ "$status" -ne 0 ] || fail "$host ::requires without the module exits 0"
-      printf '%s\n' "$output" | grep -q 'Error 98.903' || fail "$host ::requires: no error 98.903"
+      grep -q 'Error 98.903' <<<"$output" || fail "$host ::requires: no error 98.903"
       [ -z "$(ls -A "$scratch/tmp")" ] || fail "$host ::requires without the module created a file"
     fi
   fi

@@ -35,7 +35,7 @@ stop_nobodys_daemon() {
 unmount_volume() {
   if mountpoint -q "$volume" 2>/dev/null; then umount "$volume" || umount -l "$volume"; fi
   local tries=0
-  while [ "$tries" -lt 500 ] && find /proc/[0-9]*/fd -lname "$image" 2>/dev/null | grep -q .; do
+  while [ "$tries" -lt 500 ] && [ -n "$(find /proc/[0-9]*/fd -lname "$image" -print -quit 2>/dev/null)" ]; do
     sleep 0.02
     tries=$((tries + 1))
   done

@@ -54,9 +54,9 @@ for word in "$@"; do
     fi
     run "$name" no
     [ "$status" -ne 0 ] || fail "$label $name without the module exits 0"
-    printf '%s\n' "$output" | grep -q 'Error 43' && fail "$label $name without the module: error 43"
+    grep -q 'Error 43' <<<"$output" && fail "$label $name without the module: error 43"
     if [ "$name" = first.rex ]; then
-      printf '%s\n' "$output" | grep -q 'Error 98.903' || fail "$label $name: no error 98.903"
+      grep -q 'Error 98.903' <<<"$output" || fail "$label $name: no error 98.903"
     else
       [ "$output" = 'ZYLUTIL cannot be loaded' ] || fail "$label $name does not say it cannot load"
       [ "$status" -eq 2 ] || fail "$label $name without the module exits $status, not 2"

@@ -73,7 +73,7 @@ check_tree() {
 
   run no "$tree" 15 6 1999 14 30 58
   [ "$status" -eq 2 ] || fail "$label: $where: without the module it exits $status, not 2"
-  printf '%s\n' "$output" | grep -q 'ZYLUTIL package cannot be loaded' ||
+  grep -q 'ZYLUTIL package cannot be loaded' <<<"$output" ||
     fail "$label: $where: without the module it does not say so"
 
   for top in "$tree/rel[1]" "$tree/st*r" "$tree/st*r/q?"; do
@@ -141,7 +141,7 @@ check_unreadable() {
   run yes "$tree" 15 6 1999 14 30 58
   chmod 755 "$tree/closed"
   [ "$status" -eq 1 ] || fail "$label: an unreadable directory: the run exits $status, not 1"
-  printf '%s\n' "$output" | grep -q 'closed.*Permission denied' ||
+  grep -q 'closed.*Permission denied' <<<"$output" ||
     fail "$label: an unreadable directory is not named"
 }
 

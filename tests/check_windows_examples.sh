@@ -59,16 +59,16 @@ mtimes() { find "$tree" -type f -printf '%TY-%Tm-%Td %TH:%TM:%.2TS\n' | sort -u;
 before=$(ls -A "$examples")
 run without stamp_file.rexx
 [ "$status" -eq 2 ] || fail "stamp_file.rexx without the DLL exits $status, not 2"
-printf '%s\n' "$output" | grep -q 'beside regina.exe' || fail "stamp_file.rexx without the DLL gives no Windows advice"
-! printf '%s\n' "$output" | grep -q -E 'LD_LIBRARY_PATH|dpkg|cmake --install' ||
+grep -q 'beside regina.exe' <<<"$output" || fail "stamp_file.rexx without the DLL gives no Windows advice"
+! grep -q -E 'LD_LIBRARY_PATH|dpkg|cmake --install' <<<"$output" ||
   fail "stamp_file.rexx without the DLL gives Linux advice"
 [ -z "$(in_temp)" ] && [ "$(ls -A "$examples")" = "$before" ] ||
   fail "stamp_file.rexx without the DLL made a file"
 run with stamp_file.rexx
 [ "$status" -eq 0 ] || fail "stamp_file.rexx exits $status, not 0"
-printf '%s\n' "$output" | grep -q '^Answer:  0' || fail "stamp_file.rexx did not answer 0"
-printf '%s\n' "$output" | grep -q '^After:   1999-06-15 14:30:58' || fail "stamp_file.rexx did not stamp"
-printf '%s\n' "$output" | grep -q '^File: .*\\zylutil-example-' || fail "stamp_file.rexx made no file in TEMP"
+grep -q '^Answer:  0' <<<"$output" || fail "stamp_file.rexx did not answer 0"
+grep -q '^After:   1999-06-15 14:30:58' <<<"$output" || fail "stamp_file.rexx did not stamp"
+grep -q '^File: .*\\zylutil-example-' <<<"$output" || fail "stamp_file.rexx made no file in TEMP"
 [ -z "$(in_temp)" ] || fail "stamp_file.rexx left $(in_temp) in TEMP"
 [ "$(ls -A "$examples")" = "$before" ] || fail "stamp_file.rexx made a file beside itself"
 
@@ -85,14 +85,14 @@ run with stamp_tree.rexx -n "$(windows_path "$tree")" 15 6 1999 14 30 58
 [ "$(mtimes)" = '2001-02-03 04:05:06' ] || fail "stamp_tree.rexx -n changed a stamp"
 run with stamp_tree.rexx "$(windows_path "$tree")" 15 6 1999 14 30 58
 [ "$status" -eq 0 ] || fail "stamp_tree.rexx exits $status, not 0"
-printf '%s\n' "$output" | grep -q '^Answers: 0 (stamped) 3 times, 1 (refused) 0 times$' ||
+grep -q '^Answers: 0 (stamped) 3 times, 1 (refused) 0 times$' <<<"$output" ||
   fail "stamp_tree.rexx does not count 3 stamps"
 [ "$(mtimes)" = '1999-06-15 14:30:58' ] || fail "stamp_tree.rexx did not stamp every file: $(mtimes | paste -sd' ')"
 run with stamp_tree.rexx "$(windows_path "$scratch/no such dir")" 15 6 1999 14 30 58
 [ "$status" -eq 2 ] || fail "stamp_tree.rexx on no directory exits $status, not 2"
 run without stamp_tree.rexx "$(windows_path "$tree")" 15 6 1999 14 30 58
 [ "$status" -eq 2 ] || fail "stamp_tree.rexx without the DLL exits $status, not 2"
-printf '%s\n' "$output" | grep -q 'cannot be loaded' || fail "stamp_tree.rexx without the DLL does not say so"
+grep -q 'cannot be loaded' <<<"$output" || fail "stamp_tree.rexx without the DLL does not say so"
 [ "$(ls -A "$examples")" = "$before" ] || fail "the examples left files beside themselves"
 
 echo "the zip's examples under regina.exe in Wine: $failures failed"

@@ -14,7 +14,7 @@ if [ "$status" -eq 0 ]; then
   echo "the runner passed a script that exited 3"
   exit 1
 fi
-printf '%s\n' "$output" | grep -q 'exits_after_ok.rexx: ended badly (exit 3)' || {
+grep -q 'exits_after_ok.rexx: ended badly (exit 3)' <<<"$output" || {
   echo "the runner did not say the script ended badly"
   exit 1
 }

@@ -56,5 +56,5 @@ library_path() {
 # module_installed: the module is where the system's loader looks, so a run
 # "without the module" cannot be made.
 module_installed() {
-  ldconfig -p 2>/dev/null | grep -q -E 'lib(zylutil|ZYLUTIL)\.so'
+  zyl_loader_knows_it
 }

@@ -96,7 +96,7 @@ for script in "${scripts[@]}"; do
   passed=$((passed + ok))
   failed=$((failed + not_ok))
   # A script that stops early or says nothing has failed as a whole.
-  if [ "$status" -ne 0 ] || [ "$ok" -eq 0 ] || printf '%s\n' "$output" | grep -q -v -E '^(not )?ok '; then
+  if [ "$status" -ne 0 ] || [ "$ok" -eq 0 ] || grep -q -v -E '^(not )?ok ' <<<"$output"; then
     echo "$name: ended badly (exit $status)"
     failed=$((failed + 1))
   fi
