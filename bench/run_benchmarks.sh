@@ -32,7 +32,7 @@ else
   echo "Building $build (Release)"
   mkdir -p "$build"
   if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF &&
-         cmake --build "$build" --target bench_stamp zylutil -j "$(nproc)"; } \
+         cmake --build "$build" --target bench_stamp zylutil -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } \
        >"$build/build.log" 2>&1; then
     cat "$build/build.log"
     echo "run_benchmarks.sh: the build in $build failed" >&2

@@ -60,7 +60,7 @@ source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 log="$work/build.log"
 if ! (export XDG_RUNTIME_DIR=$runtime
       cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release &&
-      cmake --build "$work/build" -j "$(nproc)" &&
+      cmake --build "$work/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" &&
       cmake --install "$work/build" --prefix "$staged") >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "build-oorexx.sh: the ooRexx build failed" >&2

@@ -17,6 +17,6 @@ for arch in x86_64 i686; do
   [ "$arch" = x86_64 ] || build=$root/build-windows32
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF >&2
-  cmake --build "$build" -j "$(nproc)" --target zylutil >&2
+  cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target zylutil >&2
 done
 bash "$root/scripts/windows-zip.sh" "$root/build-windows" "$root/build-windows32"

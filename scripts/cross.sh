@@ -37,7 +37,7 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF \
          -DZYL_BUILD_BENCHMARKS=OFF "${compile[@]}" &&
-       cmake --build "$build" --target zylutil -j "$(nproc)"; } >"$build/cross.log" 2>&1; then
+       cmake --build "$build" --target zylutil -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } >"$build/cross.log" 2>&1; then
   cat "$build/cross.log" >&2
   echo "cross.sh: the $arch build in $build failed" >&2
   exit 1

@@ -48,8 +48,8 @@ status=0
     cd "$1" &&
     cmake -S . -B "obj-$2" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$2" \
       -DCMAKE_BUILD_TYPE=None -DZYL_WERROR=ON >"$3/configure.log" 2>&1 &&
-    cmake --build "obj-$2" -j "$(nproc)" >"$3/build.log" 2>&1 || { cat "$3/configure.log" "$3/build.log"; exit 1; }
-    cd "obj-$2" && ctest -j "$(nproc)" --output-on-failure >"$3/ctest.log" 2>&1
+    cmake --build "obj-$2" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$3/build.log" 2>&1 || { cat "$3/configure.log" "$3/build.log"; exit 1; }
+    cd "obj-$2" && ctest -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure >"$3/ctest.log" 2>&1
   ' sh "$source_dir" "$multiarch" "$base/tmp" </dev/null >"$base/out.log" 2>&1 || status=$?
 cat "$base/out.log"
 if [ -f "$base/tmp/ctest.log" ]; then

@@ -34,7 +34,7 @@ mkdir "$work/tmp"
 echo "Building the fuzz targets with clang, libFuzzer, ASan and UBSan in $build"
 if ! { CXX=clang++ cmake -S "$root" -B "$build" -DZYL_FUZZ=ON -DZYL_BUILD_TESTS=OFF \
          -DZYL_BUILD_BENCHMARKS=OFF -DZYL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$build" --target fuzz_stamp fuzz_decode -j "$(nproc)"; } \
+       cmake --build "$build" --target fuzz_stamp fuzz_decode -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } \
      >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
