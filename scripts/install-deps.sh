@@ -35,10 +35,19 @@ case ${1:-} in
   *) echo "install-deps.sh: unknown option '$1' (install-deps.sh --help)" >&2; exit 2 ;;
 esac
 missing=()
+declare -A named=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+  [ -z "${named[$package]:-}" ] || continue
+  named[$package]=1
+  grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" ||
     missing+=("$package")
 done
+# What the packages only recommend is left out: the tests need none of it
+# (wine64's wine32, for one, brought a hundred i386 libraries where i386
+# is enabled, and Debian 13's qemu-user brings binfmt handlers that a
+# systemd machine registers).  An install may still upgrade installed
+# packages that a new one needs newer versions of.
+install=(install -y -q --no-remove --no-install-recommends)
 [ ${#missing[@]} -eq 0 ] && exit 0
 # As a user who is not root, only through a sudo that asks for no password:
 # a stage runs in the background, where a prompt would stop it unseen.
@@ -46,16 +55,25 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
     echo "install-deps.sh: missing ${missing[*]}; install them first, as root:" >&2
-    echo "  apt-get install -y --no-remove ${missing[*]}" >&2
+    echo "  apt-get ${install[*]} ${missing[*]}" >&2
     exit 1
   fi
   sudo=(sudo -n)
 fi
-echo "Installing: ${missing[*]}"
+# apt's own output goes to a log in the cache, and one line here.
+# shellcheck source=cache.sh
+. "$(dirname "$0")/cache.sh"
+mkdir -p "$zyl_cache"
+log=$zyl_cache/install-deps.log
+echo "Installing ${#missing[@]} packages and what they need (apt's output: $log): ${missing[*]}"
 # apt waits for another program's hold of the package database, as long as
 # an install may take, rather than failing at once.
 lock_wait=(-o DPkg::Lock::Timeout=600)
-"${sudo[@]}" apt-get "${lock_wait[@]}" update -q
+if ! "${sudo[@]}" apt-get "${lock_wait[@]}" update -q >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "install-deps.sh: apt-get update failed; its output is in $log" >&2
+  exit 1
+fi
 # Never at the cost of a package already installed (Debian's cross compilers,
 # for one, would take g++-multilib away): apt's simulation tells, and where
 # a package would remove others nothing is installed, with one line on which.
@@ -69,10 +87,10 @@ if [ -n "$(removals "${missing[@]}")" ]; then
   echo "install-deps.sh: nothing installed, since $blocked; what needs them cannot run" >&2
   exit 1
 fi
-# What the packages only recommend is left out: the tests need none of it
-# (wine64's wine32, for one, brought a hundred i386 libraries where i386
-# is enabled, and Debian 13's qemu-user brings binfmt handlers that a
-# systemd machine registers).  An install may still upgrade installed
-# packages that a new one needs newer versions of.
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -q --no-remove \
-  --no-install-recommends "${missing[@]}"
+if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock_wait[@]}" "${install[@]}" "${missing[@]}" \
+     >>"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "install-deps.sh: the install failed; apt's output is in $log" >&2
+  exit 1
+fi
+echo "Installed: $(grep -c '^Setting up ' "$log") packages"

@@ -2,7 +2,7 @@
 # Every script of the project answers --help with its usage and exit 0, and
 # refuses an unknown option in one line with exit 2, doing nothing either
 # way; a script that is only sourced says so in its first line, and run
-# anyway, says what it is.  The scripts are those git knows in the work
+# anyway, says what it is; and none that sets pipefail pipes into grep -q.  The scripts are those git knows in the work
 # tree, or every one outside the build trees where there is no git.  And no script ever removes a package: every install is made with
 # --no-remove, and where apt would remove one (install-deps.sh under an apt
 # that says so), nothing is installed and one line says which; and dpkg,
@@ -27,15 +27,23 @@ scripts=0
 while IFS= read -r script; do
   name=${script#"$root/"}
   # A sourced script has no first line of its own to run it with.
-  head -n 1 "$script" | grep -q -E '^(#!|# Sourced by)' ||
+  grep -q -E '^(#!|# Sourced by)' <<<"$(head -n 1 "$script")" ||
     fail "$name neither starts with #! nor says in its first line that it is sourced"
+  # grep -q ends at its first match, and the writer of its pipe may then die
+  # of SIGPIPE, which pipefail turns into a failure: a match read as none.
+  if grep -q -E '^set .*pipefail' "$script"; then
+    while IFS= read -r line; do
+      fail "$name: a pipe into grep -q under pipefail, line $line (give grep a here-string)"
+    done < <(grep -n -E '(^|[^|])\|[[:space:]]*grep([[:space:]]+-[[:alpha:]]+)*[[:space:]]+-[[:alpha:]]*q' \
+               "$script" | cut -d: -f1)
+  fi
   scripts=$((scripts + 1))
   for option in --help -h; do
     status=0
     out=$(cd "$scratch/cwd" && TMPDIR="$scratch/tmp" ZYL_CACHE_DIR="$scratch/cache" \
             bash "$script" "$option" </dev/null 2>&1) || status=$?
     [ "$status" -eq 0 ] || fail "$name $option exits $status, not 0"
-    printf '%s\n' "$out" | grep -q '^Usage' || fail "$name $option shows no usage"
+    grep -q '^Usage' <<<"$out" || fail "$name $option shows no usage"
   done
   status=0
   err=$(cd "$scratch/cwd" && TMPDIR="$scratch/tmp" ZYL_CACHE_DIR="$scratch/cache" \
@@ -105,13 +113,28 @@ exec "$@"
 FAKE
 chmod +x "$scratch/bin/dpkg-query" "$scratch/bin/apt-get" "$scratch/bin/sudo"
 status=0
-err=$(PATH="$scratch/bin:$PATH" bash "$root/scripts/install-deps.sh" 2>&1 >/dev/null) || status=$?
+err=$(PATH="$scratch/bin:$PATH" ZYL_CACHE_DIR="$scratch/cache" bash "$root/scripts/install-deps.sh" \
+        2>&1 >/dev/null) || status=$?
 [ "$status" -eq 1 ] || fail "install-deps.sh exits $status where apt would remove packages, not 1"
-printf '%s\n' "$err" | grep -q '^install-deps.sh: nothing installed, since qemu-user would remove g++-multilib gcc-multilib' ||
+grep -q '^install-deps.sh: nothing installed, since qemu-user would remove g++-multilib gcc-multilib' <<<"$err" ||
   fail "install-deps.sh does not name the package and what it would remove: $err"
 [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "install-deps.sh says it in more than one line: $err"
 ! grep -q -E '(^| )install( |$)' <(grep -v -- ' -s ' "$scratch/apt.log") ||
   fail "install-deps.sh installed although a package would have been removed"
+# And as a user with no sudo that asks no password: one line to run as root,
+# the script's own install, each package named once.
+if [ "$(id -u)" -ne 0 ]; then
+  printf '#!/bin/sh\nexit 1\n' >"$scratch/bin/sudo"
+  status=0
+  err=$(PATH="$scratch/bin:$PATH" ZYL_CACHE_DIR="$scratch/cache" bash "$root/scripts/install-deps.sh" \
+          2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 1 ] || fail "install-deps.sh without sudo exits $status, not 1"
+  line=$(sed -n 's/^  apt-get //p' <<<"$err")
+  [[ $line == "install -y -q --no-remove --no-install-recommends "* ]] ||
+    fail "install-deps.sh without sudo gives no apt-get line of its own install: $err"
+  twice=$(tr ' ' '\n' <<<"$line" | grep -v '^-' | sort | uniq -d | paste -sd' ')
+  [ -z "$twice" ] || fail "install-deps.sh without sudo names $twice twice"
+fi
 # The installed-package check's dpkg under a stand-in that finds the
 # package database held by another program twice: it waits, and goes on.
 cat >"$scratch/bin/dpkg" <<FAKE
