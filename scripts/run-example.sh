@@ -2,7 +2,9 @@
 # Builds the module in a build tree of its own (build-example/) and runs the
 # example REXX program, examples/stamp_file.rexx, under regina with it.
 # Without arguments the program stamps a scratch file of its own, and shows
-# it before and after; with a file and a moment it stamps that file.
+# it before and after; with a file and a moment it stamps that file with
+# that moment; with a file alone, with 15 June 1999, 14:30:59 (kept as
+# 14:30:58: the file system counts two seconds at a time).
 # Installs what it needs when missing: a C++ compiler, CMake and regina.
 # Usage: run-example.sh [FILE [DAY MONTH YEAR HOUR MINUTE SECOND]]
 set -euo pipefail
@@ -28,7 +30,7 @@ echo "Building the module in $build"
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZYL_BUILD_TESTS=OFF \
          -DZYL_BUILD_BENCHMARKS=OFF &&
-       cmake --build "$build" --target zylutil -j "$(nproc)"; } >"$build/build.log" 2>&1; then
+       cmake --build "$build" --target zylutil -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } >"$build/build.log" 2>&1; then
   cat "$build/build.log"
   exit 1
 fi

@@ -482,7 +482,11 @@ TEST_F(PosixFileLayer, AQueryFallsBackToFstatWhereStatxIsRefused) {
       EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
     }
   }
-  if (!skipped.empty()) GTEST_SKIP() << "this C library's fstat is statx: errno" << skipped;
+  if (!skipped.empty()) {
+    GTEST_SKIP() << "this C library's fstat is itself a statx call (32-bit glibc's), so a "
+                    "refused statx leaves no other call to ask; refused with errno"
+                 << skipped;
+  }
 }
 
 // Where a sandbox refuses the read of the NTFS times attribute, as it may
