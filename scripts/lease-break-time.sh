@@ -10,11 +10,13 @@
 # setting lowered only until then.
 #   lease-break-time.sh             waits for the lock (two minutes at most),
 #                                   puts a noted value back, prints the setting
+#                                   (as another user than root, who may not
+#                                   put it back, the noted value, saying so)
 #   lease-break-time.sh hold        the same, then holds the lock shared, so
 #                                   that no keeper lowers the setting, until
 #                                   its input reaches its end
 #   lease-break-time.sh lower SECS  the keeper: waits for the lock (LOCK_WAIT
-#                                   seconds, 40 by default) while its input
+#                                   seconds, 240 by default) while its input
 #                                   is open, notes the value, lowers it to
 #                                   SECS, prints y (lowered), b (the lock
 #                                   stayed taken) or n (it cannot be
@@ -36,13 +38,18 @@ seconds() { [[ $1 =~ ^[0-9]{1,9}$ ]] && [ "$1" -gt 0 ]; }
 # put_back: the value a keeper noted and did not live to put back, back in
 # place.  The record is believed only as root's own file: anyone may write
 # in /run/lock.
+noted_value() {
+  local was
+  [ -f "$record" ] && [ ! -L "$record" ] && [ "$(stat -c %u "$record")" = 0 ] || return 1
+  read -r was _ <"$record" && seconds "$was" && echo "$was"
+}
 put_back() {
   local was
-  [ -f "$record" ] && [ ! -L "$record" ] && [ "$(stat -c %u "$record")" = 0 ] || return 0
-  read -r was _ <"$record"
-  if seconds "$was"; then
+  [ -e "$record" ] || return 0
+  if was=$(noted_value); then
     echo "$was" >"$setting" || return 1
   fi
+  [ -f "$record" ] && [ ! -L "$record" ] && [ "$(stat -c %u "$record")" = 0 ] || return 0
   rm -f "$record"
 }
 
@@ -57,7 +64,12 @@ fi
 case ${1-} in
   "" | hold)
     flock -w 120 8 || { echo "lease-break-time.sh: $lock stayed taken for two minutes" >&2; exit 1; }
-    [ "$(id -u)" -ne 0 ] || put_back
+    if [ "$(id -u)" -eq 0 ]; then
+      put_back
+    elif noted=$(noted_value); then
+      echo "lease-break-time.sh: the setting is $(cat "$setting"), lowered by a keeper that is gone; $noted is noted, for root to put back" >&2
+      [ "${1-}" = hold ] || { echo "$noted"; exit 0; }
+    fi
     [ "${1-}" != hold ] || flock -s 8
     cat "$setting"
     [ "${1-}" != hold ] || while read -r -N 1 _; do :; done
@@ -71,7 +83,7 @@ case ${1-} in
       if [ "$1" = 0 ]; then read -r -t 0; else read -r -t "$1" -N 1 _; [ $? -le 128 ]; fi
     }
     locked=no
-    for ((tenth = 0; tenth < ${LOCK_WAIT:-40} * 10; tenth++)); do
+    for ((tenth = 0; tenth < ${LOCK_WAIT:-240} * 10; tenth++)); do
       if flock -n 8; then locked=yes; break; fi
       ! test_gone 0.1 || exit 0
     done

@@ -332,6 +332,8 @@ record() {  # record STAGE STATUS
 count() {  # count STAGE LOG
   local line total bad skips test
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$2" | tail -n 1)
+  # --tests chose none of this stage's.
+  [ -n "$line" ] || ! grep -q '^No tests were found' "$2" || return 0
   if [ -z "$line" ]; then
     failed=$((failed + 1))  # CTest never got to its summary
     return

@@ -59,8 +59,10 @@ for how in "the group alone" "the group and the keeper"; do
   test_pid=$!
   # The setting lowered by this test's keeper: while its record is there, it
   # holds the lock, and no other keeper has it lowered.
+  # The keeper waits up to 4 minutes for the lock, which runs beside this one
+  # may hold in turn.
   lowered=no
-  for tries in $(seq 1000); do
+  for tries in $(seq 25000); do
     pid=$(keeper "$mark") && noted_by "$pid" && [ "$(cat "$setting")" = 2 ] &&
       { lowered=yes; break; }
     kill -0 "$test_pid" 2>/dev/null || break
