@@ -3,8 +3,9 @@
           rexx ./stamp_file.rexx ...      (ooRexx)
           regina stamp_file.rexx ...      (Windows)
    (regina on Linux looks a bare program name up on PATH: give the ./.)
-   Without a file it stamps a scratch file of its own, in TMPDIR (on
-   Windows, TEMP), and removes it after; without a moment it
+   Without a file it stamps a scratch file of its own, in a directory of
+   its own that it makes in TMPDIR (on Windows, TEMP), and removes both
+   after; without a moment it
    uses 15 June 1999, 14:30:59.  Exits 0 when stamped, 1 when the system
    refused, 2 when the package cannot be loaded, 40 for an incorrect call. */
 /* Regina would otherwise run a function it cannot find as a shell command;
@@ -36,23 +37,44 @@ parse source system .
 windows = (left(system, 3) = 'WIN') | (system = 'WindowsNT')
 scratch = (file = '')
 if scratch then do
+  /* The scratch file goes in a directory that the example makes itself and
+     that only its owner may enter, never at a name of its own choosing in
+     a directory others may write to, where a link someone planted at that
+     name would be followed and another file written and stamped. */
   if windows then do
     directory = value('TEMP', , 'ENVIRONMENT')
     if directory = '' then directory = value('TMP', , 'ENVIRONMENT')
     if directory = '' then directory = '.'
     separator = '\'
+    /* No Windows name holds a ", which would end the name in cmd's quotes. */
+    if pos('"', directory) > 0 then do
+      say 'TEMP names no directory:' directory
+      exit 2
+    end
+    /* mkdir refuses a name that is taken: what it makes is the example's. */
+    made = ''
+    do try = 1 to 20 while made = ''
+      name = directory'\zylutil-example-'random(0, 99999)random(0, 99999)
+      call value 'ZYL_EXAMPLE_DIR', name, 'ENVIRONMENT'
+      address system 'mkdir "%ZYL_EXAMPLE_DIR%" 2>nul'
+      if rc = 0 then made = name
+    end
   end
   else do
-    directory = value('TMPDIR', , 'ENVIRONMENT')
-    if directory = '' then directory = '/tmp'
     separator = '/'
+    /* mktemp makes it, mode 0700, at a name nobody could guess; TMPDIR
+       reaches it through the environment, never inside the command. */
+    address system 'mktemp -d "${TMPDIR:-/tmp}/zylutil-example-XXXXXX"',
+      with output stem made. error stem unmade.
+    if rc = 0 & made.0 = 1 then made = made.1
+    else made = ''
   end
-  /* No Windows name holds a ", which would end the name in cmd's quotes. */
-  if windows & pos('"', directory) > 0 then do
-    say 'TEMP names no directory:' directory
+  if made = '' then do
+    say 'No directory of its own could be made for the scratch file in TMPDIR (TEMP on Windows).'
     exit 2
   end
-  file = directory || separator'zylutil-example-'date('S')'-'time('S')'-'random(99999)'.txt'
+  call value 'ZYL_EXAMPLE_DIR', made, 'ENVIRONMENT'
+  file = made || separator'scratch.txt'
   call lineout file, 'A scratch file for the ZYLUTIL example.'
   call stream file, 'c', 'close'
 end
@@ -65,12 +87,11 @@ signal off syntax
 say 'Answer: ' answer '('word('stamped refused', answer + 1)')'
 say 'After:  ' timestamp_of(file)
 
-/* The name reaches the shell through the environment, never inside the
-   command, so that no TMPDIR can change what the command does. */
+/* The directory reaches the shell through the environment, never inside
+   the command, so that no TMPDIR can change what the command does. */
 if scratch then do
-  call value 'ZYL_EXAMPLE_FILE', file, 'ENVIRONMENT'
-  if windows then address system 'del /f /q "%ZYL_EXAMPLE_FILE%"'
-  else address system 'rm -f -- "$ZYL_EXAMPLE_FILE"'
+  if windows then address system 'rmdir /s /q "%ZYL_EXAMPLE_DIR%"'
+  else address system 'rm -rf -- "$ZYL_EXAMPLE_DIR"'
 end
 call ZylDropFuncs
 exit answer

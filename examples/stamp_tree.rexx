@@ -8,8 +8,10 @@
           regina stamp_tree.rexx ...                    (Windows)
    The directory's name may hold blanks (quote it in the shell, as usual):
    the six numbers are the last six words, and the name is taken as written
-   (a [, * or ? in it is no pattern).  A symbolic link to a file is
-   followed: the file it points to is stamped, wherever it is.  Exits 0
+   (a [, * or ? in it is no pattern).  Only the tree's own files are
+   stamped: a symbolic link is listed as skipped and never followed, for a
+   link can point anywhere, out of the tree too (a tree that someone else
+   may write to would otherwise get any file of yours stamped).  Exits 0
    when every file was stamped, 1 when the system refused any or some part
    of the tree could not be read (find or dir says which), 2 when the package
    cannot be loaded or the arguments are wrong, 40 for a date or time out
@@ -64,16 +66,34 @@ if rc \= 0 then do
   say 'stamp_tree.rexx: no such directory:' directory
   exit 2
 end
-address system 'find -H "$ZYL_STAMP_TREE" -xtype f -print0 |',
-  'sed -z "s/%/%25/g; s/\r/%0D/g; s/\n/%0A/g" | tr "\0" "\n"',
-  with output stem found. error stem problems.
-do i = 1 to found.0
-  found.i = unescaped(found.i)
+/* find writes each regular file with f before it, each link with l; it
+   follows none (but the tree's own name, with -H), so a link's loop is no
+   fault either. */
+address system 'find -H "$ZYL_STAMP_TREE" \( -type f -printf "f %p\0" \) -o',
+  '\( -type l -printf "l %p\0" \) | sed -z "s/%/%25/g; s/\r/%0D/g; s/\n/%0A/g" | tr "\0" "\n"',
+  with output stem listed. error stem problems.
+found.0 = 0
+links.0 = 0
+do i = 1 to listed.0
+  name = unescaped(substr(listed.i, 3))
+  if left(listed.i, 1) = 'l' then do
+    n = links.0 + 1
+    links.n = name
+    links.0 = n
+  end
+  else do
+    n = found.0 + 1
+    found.n = name
+    found.0 = n
+  end
 end
 
 stamp:
 do i = 1 to problems.0
   say 'stamp_tree.rexx:' problems.i
+end
+do i = 1 to links.0
+  say 'skipped (a symbolic link, which a tree stamp does not follow):' links.i
 end
 stamped = 0
 refused = 0
@@ -92,10 +112,11 @@ do i = 1 to found.0
 end
 signal off syntax
 if dry then do
-  say found.0 'files would be stamped'
+  say found.0 'files would be stamped;' links.0 'symbolic links skipped'
   exit (problems.0 > 0)
 end
 say 'Answers: 0 (stamped)' stamped 'times, 1 (refused)' refused 'times'
+if links.0 > 0 then say links.0 'symbolic links skipped, not followed.'
 if refused > 0 then say 'Why the system refused: "Why is the answer 1?" in the README.'
 if problems.0 > 0 then say 'Part of' directory 'could not be read: its files were not stamped.'
 exit (refused > 0 | problems.0 > 0)
@@ -119,6 +140,7 @@ if rc \= 0 then do
   exit 2
 end
 address system 'dir /s /b /a-d "%ZYL_STAMP_TREE%"' with output stem found. error stem listed.
+links.0 = 0
 /* dir says "File Not Found" of a tree with no file in it: no fault. */
 problems.0 = 0
 do i = 1 to listed.0

@@ -5,7 +5,10 @@
 # stamp_file_oorexx.rex stops with ooRexx's error 98.903 and creates nothing;
 # with it, each stamps its scratch file, answers 0 and leaves nothing behind,
 # also in a TMPDIR whose name a shell would run a part of, and
-# stamp_file.rexx stamps a file whose name holds blanks.
+# stamp_file.rexx stamps a file whose name holds blanks.  Each writes its
+# scratch file only inside a directory that its run made, mode 0700 (as
+# strace shows): no name in TMPDIR itself, where anyone may plant a link,
+# is ever opened for writing.
 # Usage: check_example.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -37,6 +40,30 @@ stamped() {
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "$1 left its scratch file"
 }
 
+# private_scratch LABEL EXAMPLE: the example, run under strace, opens for
+# writing nothing under TMPDIR but inside a directory that a mkdir of the
+# same run made with mode 0700, and opens something there.
+private_scratch() {
+  local label=$1 example=$examples/$2 trace=$scratch/trace verdict
+  command -v strace >/dev/null || { echo "skipped $label's scratch directory: no strace"; return; }
+  rm -rf "$scratch/tmp"
+  mkdir -p "$scratch/tmp"
+  TMPDIR="$scratch/tmp" LD_LIBRARY_PATH=$(library_path yes) strace -f -qq -o "$trace" \
+    -e trace=mkdir,mkdirat,open,openat,creat "${interpreter[@]}" "$example" </dev/null >/dev/null 2>&1
+  verdict=$(awk -v tmp="$scratch/tmp/" '
+    function path_of(line) { if (match(line, /"[^"]*"/)) return substr(line, RSTART + 1, RLENGTH - 2) }
+    /mkdir(at)?\(/ && / 0700\) = 0$/ { made[path_of($0)] = 1 }
+    /(open|openat|creat)\(/ && /O_WRONLY|O_RDWR|O_CREAT|O_APPEND|creat\(/ && !/= -1 / {
+      path = path_of($0)
+      if (index(path, tmp) != 1) next
+      dir = path; sub(/\/[^\/]*$/, "", dir)
+      if (dir in made) { inside++ } else { print "opened for writing outside a directory of its own: " path; bad = 1 }
+    }
+    END { if (!bad && !inside) print "wrote nothing under TMPDIR"; else if (!bad) print "ok" }' "$trace")
+  [ "$verdict" = ok ] || fail "$label: $verdict"
+  [ -z "$(ls -A "$scratch/tmp")" ] || fail "$label left its scratch directory"
+}
+
 for word in "$@"; do
   check_host "$word" || continue
   host=$label
@@ -63,6 +90,7 @@ for word in "$@"; do
   run_example yes stamp_file.rexx "${interpreter[@]}"
   printf '%s\n' "$output" | sed "s|^|$host, module: |"
   stamped "$host"
+  private_scratch "$host" stamp_file.rexx
   # A file of the user's, its name with blanks, given as a shell user quotes it.
   named="$scratch/my file  2.txt"
   echo x >"$named"
@@ -88,6 +116,7 @@ for word in "$@"; do
     run_example yes stamp_file_oorexx.rex "${interpreter[@]}"
     printf '%s\n' "$output" | sed "s|^|$host ::requires, module: |"
     stamped "$host ::requires"
+    private_scratch "$host ::requires" stamp_file_oorexx.rex
   fi
   oorexx_daemon_end
 done

@@ -9,7 +9,10 @@
 # (as root, where one can be mounted); and a directory that cannot be read
 # (as a user who is not root) is said, and makes the exit 1.  And names that
 # hold carriage returns, line feeds, quotes, $() or leading dashes: each file
-# is stamped by its whole name and nothing outside the tree is.
+# is stamped by its whole name and nothing outside the tree is.  A symbolic
+# link in the tree, to a file outside it, to a directory above it, or in a
+# loop with another, is listed as skipped and never followed: the file
+# outside keeps its stamp, and the run exits 0.
 # Usage: check_stamp_tree.sh MODULE_DIR HOST...   (HOST as rexx/hosts.sh takes it)
 set -uo pipefail
 # shellcheck source=../scripts/usage.sh
@@ -84,8 +87,7 @@ check_tree() {
 
   run yes "$tree" 15 6 1999 14 30 58
   [ "$status" -eq "$locked" ] || fail "$label: $where: the run exits $status, not $locked"
-  printf '%s\n' "$output" |
-    grep -q "^Answers: 0 (stamped) $((files - locked)) times, 1 (refused) $locked times\$" ||
+  grep -q "^Answers: 0 (stamped) $((files - locked)) times, 1 (refused) $locked times\$" <<<"$output" ||
     fail "$label: $where: the answers are not counted as $((files - locked)) and $locked"
   while read -r name stamp; do
     wanted='1999-06-15 14:30:58'
@@ -131,6 +133,36 @@ check_odd_names() {
   rm -rf "$cwd"
 }
 
+# Links in the tree: skipped, said so, none followed, and no fault.
+check_links() {
+  local outside=$scratch/outside.txt link
+  rm -rf "$tree"
+  mkdir -p "$tree/sub"
+  echo x >"$tree/a.txt"
+  echo x >"$tree/sub/b.txt"
+  echo x >"$outside"
+  touch -d '2001-02-03 04:05:06' "$tree/a.txt" "$tree/sub/b.txt" "$outside"
+  ln -s "$outside" "$tree/link-outside"
+  ln -s loop-b "$tree/loop-a"
+  ln -s loop-a "$tree/loop-b"
+  ln -s .. "$tree/sub/up"
+  for dry in -n ""; do
+    run yes $dry "$tree" 15 6 1999 14 30 58
+    [ "$status" -eq 0 ] || fail "$label: links${dry:+ (dry run)}: the run exits $status, not 0"
+    for link in link-outside loop-a loop-b sub/up; do
+      grep -q -x -F "skipped (a symbolic link, which a tree stamp does not follow): $tree/$link" \
+        <<<"$output" || fail "$label: links${dry:+ (dry run)}: $link is not listed as skipped"
+    done
+    [ "$(date -r "$outside" '+%Y-%m-%d %H:%M:%S')" = '2001-02-03 04:05:06' ] ||
+      fail "$label: links${dry:+ (dry run)}: the file outside the tree was stamped through a link"
+  done
+  grep -q '^Answers: 0 (stamped) 2 times, 1 (refused) 0 times$' <<<"$output" ||
+    fail "$label: links: the tree's two files are not counted as stamped"
+  [ "$(date -r "$tree/sub/b.txt" '+%Y-%m-%d %H:%M:%S')" = '1999-06-15 14:30:58' ] ||
+    fail "$label: links: the tree's own file was not stamped"
+  rm -f "$outside"
+}
+
 # A directory that cannot be read, as a user who is not root meets one.
 check_unreadable() {
   rm -rf "$tree"
@@ -159,6 +191,7 @@ for word in "$@"; do
   tree="$scratch/my tree"
   check_tree "a scratch directory"
   check_odd_names
+  check_links
   if [ "$(id -u)" -ne 0 ]; then
     check_unreadable
   fi
