@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -40,19 +41,22 @@ constexpr long kLongestPauseNs = 4'000'000;
 constexpr long long kDefaultLeaseBreakSeconds = 45;
 constexpr long long kGraceNs = 500'000'000;
 
-long long LeaseBreakNs() {
-  char text[24];
-  const long length = posix::ReadLeaseBreakTime(text, sizeof text);
-  long long seconds = 0;
-  long digits = 0;
-  // Nine digits at most, so that the nanoseconds fit: the kernel's own
-  // limit is far below.
-  while (digits < length && digits < 9 && text[digits] >= '0' && text[digits] <= '9') {
-    seconds = seconds * 10 + (text[digits] - '0');
-    ++digits;
+// The kernel's setting as procfs gives it, up to `size` bytes of its text:
+// how many were read, or -1.  Only procfs's own file is believed: a /proc
+// that is a directory like any other (a chroot's) holds whatever its owner
+// put there, and a link there could lead anywhere.
+long ReadLeaseBreakTime(char *text, unsigned long size) {
+  constexpr long kProcfs = 0x9fa0;  // PROC_SUPER_MAGIC
+  const int fd = posix::Open("/proc/sys/fs/lease-break-time",
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  long type = 0;
+  long length = -1;
+  if (posix::FileSystemType(fd, &type) == 0 && type == kProcfs) {
+    length = posix::Read(fd, text, size);
   }
-  if (digits == 0) seconds = kDefaultLeaseBreakSeconds;
-  return seconds * 1'000'000'000;
+  posix::Close(fd);
+  return length;
 }
 
 // How long since `start`, or -1 where the clock cannot be read: a wait that
@@ -65,10 +69,14 @@ long long NsSince(const timespec &start) {
 }
 
 // The tries of a lease wait, with every signal blocked but for the sleeps,
-// which run under the caller's mask: a signal that comes during a try waits
-// for the next sleep, which then ends at once, so none goes unseen however
-// long a try takes.  A descriptor, or -1 with `*error` set.
-int TryUntilLeaseBroken(const char *name, const sigset_t &caller, int *error) {
+// which run under the caller's mask (`caller`; null where nothing could be
+// blocked, and then a signal during a try is taken at once and missed by
+// the wait): a signal that comes during a try waits for the next sleep,
+// which then ends at once, so none goes unseen however long a try takes.
+// What a try opens must still be a regular file: a FIFO or a device renamed
+// over the name since the look ends the wait, as the look would have.  A
+// descriptor, or -1 with `*error` set.
+int TryUntilLeaseBroken(const char *name, const sigset_t *caller, int *error) {
   *error = EWOULDBLOCK;
   timespec start{};
   if (posix::Now(&start) != 0) return -1;
@@ -78,13 +86,16 @@ int TryUntilLeaseBroken(const char *name, const sigset_t &caller, int *error) {
   for (;;) {
     struct stat status;
     if (posix::Stat(name, &status) != 0 || !S_ISREG(status.st_mode) ||
-        posix::Sleep(&pause, &caller) != 0) {
+        posix::Sleep(&pause, caller) != 0) {
       return -1;
     }
     const int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
     if (fd >= 0) {
       // A signal during the try that got the file ends the wait all the same.
-      if (posix::Sleep(&no_pause, &caller) == 0) return fd;
+      if (posix::Fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+          posix::Sleep(&no_pause, caller) == 0) {
+        return fd;
+      }
       posix::Close(fd);
       return -1;
     }
@@ -98,7 +109,34 @@ int TryUntilLeaseBroken(const char *name, const sigset_t &caller, int *error) {
   }
 }
 
+// A descriptor of 0, 1 or 2 (the host was started with its standard
+// descriptors closed: a daemon, a cron job) moved above them, so that
+// nothing another thread writes to standard output meanwhile lands in the
+// file; the file's descriptor, or -1 with errno set, the file closed.
+int AboveTheStandardOnes(int fd) {
+  const int moved = posix::DuplicateFrom(fd, STDERR_FILENO + 1);
+  const int error = errno;
+  posix::Close(fd);
+  errno = error;
+  return moved;
+}
+
 }  // namespace
+
+long long LeaseBreakNs() {
+  char text[24];
+  const long length = ReadLeaseBreakTime(text, sizeof text);
+  long long seconds = 0;
+  long digits = 0;
+  // Nine digits at most, so that the nanoseconds fit: the kernel's own
+  // limit is far below.
+  while (digits < length && digits < 9 && text[digits] >= '0' && text[digits] <= '9') {
+    seconds = seconds * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0) seconds = kDefaultLeaseBreakSeconds;
+  return seconds * 1'000'000'000;
+}
 
 // A leased file (a file server holding it for a client, say) answers an open
 // with O_NONBLOCK at once with EWOULDBLOCK, the break of the lease already
@@ -114,14 +152,22 @@ int TryUntilLeaseBroken(const char *name, const sigset_t &caller, int *error) {
 // first try on: one that comes while that try runs (a leased file's open is
 // no quicker than any) then waits for the first sleep, which ends at once;
 // let through, the host's handler would run before the wait began, and no
-// sleep would ever see it.
+// sleep would ever see it.  Where they cannot be blocked (a sandbox that
+// refuses the call), the stamp goes on without: a signal during a sleep
+// still ends the wait, one during a try is the host's alone.
 int OpenExisting(const char *name) {
   sigset_t caller;
-  if (posix::BlockSignals(&caller) != 0) return -1;
+  const bool blocked = posix::BlockSignals(&caller) == 0;
   int fd = OpenRetrying(name, kOpenToStamp | O_NONBLOCK);
   int error = errno;
-  if (fd < 0 && error == EWOULDBLOCK) fd = TryUntilLeaseBroken(name, caller, &error);
-  posix::RestoreSignals(&caller);
+  if (fd < 0 && error == EWOULDBLOCK) {
+    fd = TryUntilLeaseBroken(name, blocked ? &caller : nullptr, &error);
+  }
+  if (fd >= 0 && fd <= STDERR_FILENO) {
+    fd = AboveTheStandardOnes(fd);
+    error = errno;
+  }
+  if (blocked) posix::RestoreSignals(&caller);
   if (fd < 0) errno = error;
   return fd;
 }

@@ -8,6 +8,11 @@ namespace os2_posix {
 // A descriptor, or -1 with errno set.
 int OpenExisting(const char *name);
 
+// How long the kernel lets a lease's holder keep it once told to let go
+// (/proc/sys/fs/lease-break-time, from procfs alone; 45 s where procfs
+// shows none), in nanoseconds: what a lease wait goes by.
+long long LeaseBreakNs();
+
 }  // namespace os2_posix
 
 #endif  // ZYLUTIL_OS2_FILE_OPEN_EXISTING_H

@@ -1,7 +1,8 @@
 // The system calls the POSIX file layer makes, one function each, answering
 // as the C library does (-1 and errno on failure).  The module links
-// posix_calls.cpp, which makes the calls; tests link their own definitions
-// in its place to make any call fail as a kernel, a sandbox or a signal can.
+// posix_calls.cpp, which makes the calls (posix_system_calls.h); tests link
+// their own definitions in its place to make any call fail as a kernel, a
+// sandbox or a signal can, and make the others through the same functions.
 #ifndef ZYLUTIL_OS2_FILE_POSIX_CALLS_H
 #define ZYLUTIL_OS2_FILE_POSIX_CALLS_H
 
@@ -21,6 +22,9 @@ int Futimens(int fd, const timespec times[2]);
 // An extended attribute of an open file: its size, or -1; and 0, or -1.
 long GetAttribute(int fd, const char *name, void *value, unsigned long size);
 int SetAttribute(int fd, const char *name, const void *value, unsigned long size);
+long Read(int fd, void *buffer, unsigned long size);
+// A duplicate of `fd`, close-on-exec, at the lowest free number from `lowest`.
+int DuplicateFrom(int fd, int lowest);
 int Close(int fd);
 // The file system's type, as statfs gives it (its magic number).
 int FileSystemType(int fd, long *type);
@@ -28,15 +32,12 @@ int FileSystemType(int fd, long *type);
 // with the mask it had in `*caller`; and puts a mask back.
 int BlockSignals(sigset_t *caller);
 int RestoreSignals(const sigset_t *caller);
-// One sleep with `mask` in force while it lasts (ppoll's), never made again
-// after a signal: EINTR tells that one came, also one that was already
-// waiting under the blocked mask.
+// One sleep with `mask` in force while it lasts (ppoll's; null keeps the
+// thread's own), never made again after a signal: EINTR tells that one
+// came, also one that was already waiting under the blocked mask.
 int Sleep(const timespec *duration, const sigset_t *mask);
 // CLOCK_MONOTONIC's now.
 int Now(timespec *now);
-// The kernel's /proc/sys/fs/lease-break-time, up to `size` bytes of its text:
-// how many it read, or -1 where /proc is not procfs or the file is missing.
-long ReadLeaseBreakTime(char *text, unsigned long size);
 
 }  // namespace posix
 

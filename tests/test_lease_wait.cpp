@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "os2_file/open_existing.h"
 #include "os2_file/posix_calls.h"
 #include "tests/file_layer_fixture.h"
 
@@ -310,7 +311,7 @@ class LoweredLeaseBreakTime : public LeaseBreakScript {
   bool busy() const { return answer() == "b"; }
   // Why the setting could not be lowered, for the test that fails on it.
   std::string WhyNot() const {
-    if (busy()) return "lease-break-time could not be lowered in 40 s: " + Holder();
+    if (busy()) return "lease-break-time could not be lowered in 240 s: " + Holder();
     return "lease-break-time could not be lowered (the keeper answered '" + answer() + "')";
   }
 };
@@ -436,7 +437,7 @@ TEST_F(PosixFileLayer, ALeaseWaitBlocksEverySignalButAFaults) {
 
 // lease-break-time is believed only from procfs: where /proc/sys/fs is
 // another file system (a chroot's, a container's), whatever file it holds
-// there is no kernel's setting.
+// there is no kernel's setting, and the wait goes by the kernel's default.
 TEST_F(PosixFileLayer, LeaseBreakTimeIsReadFromProcfsAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting over /proc/sys/fs needs root";
   constexpr int kNoNamespace = 78;
@@ -449,8 +450,7 @@ TEST_F(PosixFileLayer, LeaseBreakTimeIsReadFromProcfsAlone) {
       _exit(kNoNamespace);
     }
     if (!(std::ofstream("/proc/sys/fs/lease-break-time") << "1\n")) _exit(10);
-    char text[24];
-    _exit(posix::ReadLeaseBreakTime(text, sizeof text) < 0 ? 0 : 11);
+    _exit(os2_posix::LeaseBreakNs() == 45'000'000'000 ? 0 : 11);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -460,8 +460,9 @@ TEST_F(PosixFileLayer, LeaseBreakTimeIsReadFromProcfsAlone) {
                     "one, or its /proc/sys/fs cannot be mounted over)";
   }
   EXPECT_EQ(WEXITSTATUS(status), 0) << "a lease-break-time on tmpfs was believed";
-  char text[24];
-  EXPECT_GT(posix::ReadLeaseBreakTime(text, sizeof text), 0) << "procfs's own was not read";
+  const KernelLeaseBreakTime kernel;
+  EXPECT_EQ(os2_posix::LeaseBreakNs(), kernel.seconds() * 1'000'000'000LL)
+      << "procfs's own was not read";
 }
 
 // The thread that a signal handler ran on, for the tests with more threads.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "os2_file/open_existing.h"
 #include "os2_file/os2_file.h"
 #include "os2_file/packed_civil.h"
 #include "tests/faulty_posix_calls.h"
@@ -41,9 +43,13 @@ class FileLayerFaults : public ScratchDirTest {
                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr);
   }
 
+  // The calls made, but the read of the kernel's lease-break-time, which a
+  // test of its own looks at.
   static std::vector<std::string> CallNames() {
     std::vector<std::string> names;
-    for (const PosixCallLog &call : PosixFaults().calls) names.push_back(call.name);
+    for (const PosixCallLog &call : PosixFaults().calls) {
+      if (call.name.find(" lease-break-time") == std::string::npos) names.push_back(call.name);
+    }
     return names;
   }
 
@@ -68,7 +74,7 @@ TEST_F(FileLayerFaults, OpenErrorsBecomeOs2Codes) {
   } cases[] = {{ETXTBSY, ERROR_ACCESS_DENIED},     {ELOOP, ERROR_PATH_NOT_FOUND},
                {EROFS, ERROR_ACCESS_DENIED},       {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
                {ENFILE, ERROR_TOO_MANY_OPEN_FILES}, {EPERM, ERROR_ACCESS_DENIED},
-               {EIO, ERROR_OPEN_FAILED}};
+               {EINVAL, ERROR_INVALID_PARAMETER}, {EIO, ERROR_OPEN_FAILED}};
   for (const auto &c : cases) {
     ResetPosixFaults().open = {1, c.error};
     HFILE file;
@@ -152,7 +158,7 @@ TEST_F(FileLayerFaults, ALeaseWaitTriesTheNameAgainAndEndsOnASignal) {
       {"let go after two tries", path_, {EWOULDBLOCK, EWOULDBLOCK, EWOULDBLOCK}, {}, {},
        NO_ERROR,
        {"open", "stat", "sleep", "open", "stat", "sleep", "open", "stat", "sleep", "open",
-        "sleep"}},
+        "fstat", "sleep"}},
       {"no regular file", fifo, {EWOULDBLOCK}, {}, {}, ERROR_SHARING_VIOLATION,
        {"open", "stat"}},
       {"the name gone", path_, {EWOULDBLOCK}, {1, ENOENT}, {}, ERROR_SHARING_VIOLATION,
@@ -165,8 +171,8 @@ TEST_F(FileLayerFaults, ALeaseWaitTriesTheNameAgainAndEndsOnASignal) {
       {"a signal at the second sleep", path_, {5, EWOULDBLOCK}, {}, {1, EINTR, -1, 1},
        ERROR_SHARING_VIOLATION, {"open", "stat", "sleep", "open", "stat", "sleep"}},
       {"a signal during the try that gets the file", path_, {EWOULDBLOCK}, {},
-       {1, EINTR, -1, 1}, ERROR_SHARING_VIOLATION, {"open", "stat", "sleep", "open", "sleep",
-                                                    "close"}},
+       {1, EINTR, -1, 1}, ERROR_SHARING_VIOLATION, {"open", "stat", "sleep", "open", "fstat",
+                                                    "sleep", "close"}},
   };
   for (const auto &c : cases) {
     FaultyPosixCalls &faults = ResetPosixFaults();
@@ -227,7 +233,7 @@ TEST_F(FileLayerFaults, ALeaseWaitGivesUpSoonAfterTheKernelsBreakTime) {
 
 volatile sig_atomic_t signals_seen = 0;
 
-volatile sig_atomic_t signal_at_call = 0;
+volatile sig_atomic_t signal_at_open = 0;
 
 // A signal that comes while a try runs, which the host's handler takes at
 // once (SA_RESTART, as the hosts set it for Ctrl-C), ends the wait at the
@@ -240,18 +246,20 @@ TEST_F(FileLayerFaults, ASignalDuringATryEndsTheWait) {
   ASSERT_EQ(sigaction(SIGUSR1, &action, &before), 0);
   const struct {
     const char *what;
-    int at_call;  // how many calls are logged when the open that meets it runs
+    int at_open;  // the open of the file that meets it, from 1
     Names calls;
   } cases[] = {
       {"during the first open", 1, {"open", "stat", "sleep"}},
-      {"during a later try", 4, {"open", "stat", "sleep", "open", "stat", "sleep"}},
+      {"during a later try", 2, {"open", "stat", "sleep", "open", "stat", "sleep"}},
   };
   for (const auto &c : cases) {
     FaultyPosixCalls &faults = ResetPosixFaults();
     faults.open_errors.assign(1000, EWOULDBLOCK);
-    signal_at_call = c.at_call;
+    signal_at_open = c.at_open;
     faults.during_open = [] {
-      if (static_cast<int>(PosixFaults().calls.size()) == signal_at_call) raise(SIGUSR1);
+      int opens = 0;
+      for (const PosixCallLog &call : PosixFaults().calls) opens += call.name == "open";
+      if (opens == signal_at_open) raise(SIGUSR1);
     };
     signals_seen = 0;
     HFILE file = 0;
@@ -260,6 +268,88 @@ TEST_F(FileLayerFaults, ASignalDuringATryEndsTheWait) {
     EXPECT_EQ(signals_seen, 1) << c.what;
   }
   sigaction(SIGUSR1, &before, nullptr);
+}
+
+std::string swapped_in_from, swapped_in_to;
+
+// A FIFO renamed over the leased name between the look at the name and the
+// try that opens it is no file to wait for: the wait ends, refused, and the
+// FIFO is closed unstamped.
+TEST_F(FileLayerFaults, WhatATryOpensMustStillBeARegularFile) {
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  swapped_in_from = fifo;
+  swapped_in_to = path_;
+  FaultyPosixCalls &faults = ResetPosixFaults();
+  faults.open_errors = {EWOULDBLOCK};
+  faults.during_open = [] {
+    int opens = 0;
+    for (const PosixCallLog &call : PosixFaults().calls) opens += call.name == "open";
+    if (opens == 2) rename(swapped_in_from.c_str(), swapped_in_to.c_str());
+  };
+  HFILE file = 0;
+  EXPECT_EQ(Open(path_, &file), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(CallNames(), (Names{"open", "stat", "sleep", "open", "fstat", "close"}));
+  struct stat status {};
+  ASSERT_EQ(stat(path_.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was not swapped in";
+}
+
+// The kernel's setting is read from its procfs file, through no link and
+// opened for reading alone; where that cannot be done, the wait goes by the
+// kernel's default of 45 s.
+TEST_F(FileLayerFaults, TheKernelsBreakTimeIsReadThroughNoLink) {
+  const struct {
+    const char *what;
+    PosixFault open, statfs, read;
+    long long seconds;
+    Names calls;
+  } cases[] = {
+      {"read", {}, {}, {}, 7,
+       {"open lease-break-time", "statfs lease-break-time", "read lease-break-time",
+        "close lease-break-time"}},
+      {"no file", {1, ENOENT}, {}, {}, 45, {"open lease-break-time"}},
+      {"no file system's type", {}, {1, EACCES}, {}, 45,
+       {"open lease-break-time", "statfs lease-break-time", "close lease-break-time"}},
+      {"no read", {}, {}, {1, EIO}, 45,
+       {"open lease-break-time", "statfs lease-break-time", "read lease-break-time",
+        "close lease-break-time"}},
+  };
+  for (const auto &c : cases) {
+    FaultyPosixCalls &faults = ResetPosixFaults();
+    faults.lease_break_time = "7\n";
+    faults.lease_break_open = c.open;
+    faults.statfs = c.statfs;
+    faults.read = c.read;
+    EXPECT_EQ(os2_posix::LeaseBreakNs(), c.seconds * 1'000'000'000) << c.what;
+    Names calls;
+    for (const PosixCallLog &call : PosixFaults().calls) calls.push_back(call.name);
+    EXPECT_EQ(calls, c.calls) << c.what;
+    const int flags = PosixFaults().calls.front().flags;
+    EXPECT_NE(flags & O_NOFOLLOW, 0) << c.what << ": a link at the setting's name is followed";
+    EXPECT_EQ(flags & (O_ACCMODE | O_CREAT | O_TRUNC), O_RDONLY) << c.what;
+  }
+}
+
+// Where signals cannot be blocked (a sandbox's filter refuses the call), the
+// stamp goes on without: an ordinary file is opened, and a leased one waited
+// for, each sleep under the thread's own mask.
+TEST_F(FileLayerFaults, WhereSignalsCannotBeBlockedTheOpenGoesOnWithout) {
+  const struct {
+    const char *what;
+    std::vector<int> opens;
+    Names calls;
+  } cases[] = {{"an ordinary file", {}, {"open"}},
+               {"a leased one", {EWOULDBLOCK}, {"open", "stat", "sleep", "open", "fstat", "sleep"}}};
+  for (const auto &c : cases) {
+    FaultyPosixCalls &faults = ResetPosixFaults();
+    faults.block = {1, EPERM};
+    faults.open_errors = c.opens;
+    HFILE file = 0;
+    EXPECT_EQ(Open(path_, &file), NO_ERROR) << c.what;
+    EXPECT_EQ(CallNames(), c.calls) << c.what;
+    DosClose(file);
+  }
 }
 
 // A wait that cannot read its clock cannot tell when to give up: it gives
@@ -437,6 +527,46 @@ TEST_F(FileLayerFaults, ZeroCreationWordsNeedOnlyFutimensWhereNoneIsKept) {
   EXPECT_EQ(DosSetFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
   EXPECT_EQ(CallNames(), (Names{"getxattr", "futimens"}));
   DosClose(file);
+}
+
+// In a host started with its standard descriptors closed, the file's is
+// moved above them at once; where that cannot be done, the stamp is
+// refused with the file closed, never held on 0, 1 or 2.
+TEST_F(FileLayerFaults, ADescriptorBelowThreeIsMovedAboveOrTheOpenRefused) {
+  const struct {
+    const char *what;
+    int closed_from;  // the standard descriptors closed: this one and those above it
+    PosixFault dupfd;
+    APIRET code;
+  } cases[] = {{"moved from 0", 0, {}, NO_ERROR},
+               {"moved from 2", 2, {}, NO_ERROR},
+               {"no descriptor free", 0, {1, EMFILE}, ERROR_TOO_MANY_OPEN_FILES}};
+  for (const auto &c : cases) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int fd = c.closed_from; fd <= 2; ++fd) close(fd);
+      FaultyPosixCalls &faults = ResetPosixFaults();
+      faults.dupfd = c.dupfd;
+      HFILE file = 0;
+      if (Open(path_, &file) != c.code) _exit(10);
+      if (CallNames() != Names{"open", "dupfd", "close"}) _exit(11);
+      if (PosixFaults().calls[1].flags != 3) _exit(12);
+      // Nothing of the file's is left on 0, 1 or 2.
+      for (int fd = c.closed_from; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) _exit(13);
+      }
+      if (c.code == NO_ERROR &&
+          (file < 3 || (fcntl(static_cast<int>(file), F_GETFD) & FD_CLOEXEC) == 0)) {
+        _exit(14);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.what;
+  }
 }
 
 // Linux has released the descriptor even when close says EINTR.

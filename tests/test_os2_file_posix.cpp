@@ -387,10 +387,16 @@ TEST_F(PosixFileLayer, FollowsTheZoneTheProgramSetsBetweenStamps) {
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 12, 0, 0));
 }
 
+// The change time is made to differ from the birth time by more than the
+// two seconds a pair can tell apart, so that the one is not read for the
+// other.
 TEST_F(PosixFileLayer, QueryReadsTheCreationPairFromTheBirthTime) {
   const std::string path = MakeFile("born.txt");
+  const std::time_t made = std::time(nullptr);
+  while (std::time(nullptr) < made + 3) usleep(20000);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   struct statx status;
-  ASSERT_EQ(statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &status), 0);
+  ASSERT_EQ(statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_CTIME, &status), 0);
   if ((status.stx_mask & STATX_BTIME) == 0) {
     GTEST_SKIP() << "the file system under " << dir_ << " keeps no birth time";
   }
@@ -408,6 +414,7 @@ TEST_F(PosixFileLayer, QueryReadsTheCreationPairFromTheBirthTime) {
             PackedWord(Time(fields.tm_hour, fields.tm_min, fields.tm_sec)));
   // MakeFile set the other two long before the file was made.
   EXPECT_NE(PackedWord(record.fdateCreation), PackedWord(record.fdateLastWrite));
+  ASSERT_GE(status.stx_ctime.tv_sec, status.stx_btime.tv_sec + 2);
 }
 
 
@@ -554,6 +561,74 @@ TEST_F(PosixFileLayer, OpensOnlyExistingFilesAndCreatesNothing) {
     ++entries;
   }
   EXPECT_EQ(entries, 2u);  // plain.txt and dir, nothing new
+}
+
+// A symbolic link is followed, as the docs say: the file it points to is
+// stamped, through a link to a link too.
+TEST_F(PosixFileLayer, ALinkIsFollowedToTheFileItNames) {
+  const std::string target = MakeFile("target.txt");
+  ASSERT_EQ(symlink(target.c_str(), PathOf("link").c_str()), 0);
+  ASSERT_EQ(symlink("link", PathOf("link-to-link").c_str()), 0);
+  EXPECT_EQ(StampAll(PathOf("link-to-link"), Date(1999, 6, 15), Time(14, 30, 58)), NO_ERROR);
+  EXPECT_EQ(StatOf(target).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
+  EXPECT_EQ(StatOf(target).st_atim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
+}
+
+// A host started with its standard descriptors closed (a daemon, a cron
+// job, `regina prog.rexx <&- >&- 2>&-`) would give the file one of them,
+// and whatever another thread wrote to standard output would land in the
+// file: the stamp holds it above them, whichever were closed.
+TEST_F(PosixFileLayer, TheFileIsNeverHeldOnAStandardDescriptor) {
+  for (const int closed_from : {0, 1, 2}) {
+    const std::string path = MakeFile("fd-" + std::to_string(closed_from));
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(report[0]);
+      // The pipe kept above the standard descriptors that are closed.
+      const int out = fcntl(report[1], F_DUPFD_CLOEXEC, 10);
+      for (int fd = closed_from; fd <= 2; ++fd) close(fd);
+      HFILE file = 0;
+      int landed = -1;
+      bool on_standard = false;
+      if (OpenToStamp(path, &file) == NO_ERROR) {
+        landed = static_cast<int>(file);
+        for (int fd = closed_from; fd <= 2; ++fd) on_standard |= fcntl(fd, F_GETFD) != -1;
+        FILESTATUS3 status;
+        if (DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status) != NO_ERROR) landed = -2;
+        DosClose(file);
+      }
+      const int answer[2] = {landed, on_standard ? 1 : 0};
+      _exit(write(out, answer, sizeof answer) == sizeof answer ? 0 : 10);
+    }
+    close(report[1]);
+    int answer[2] = {-3, 1};
+    ASSERT_EQ(read(report[0], answer, sizeof answer), static_cast<ssize_t>(sizeof answer));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::printf("descriptors %d to 2 closed: the file was held on %d\n", closed_from, answer[0]);
+    EXPECT_GE(answer[0], 3) << "descriptors " << closed_from << " to 2 closed";
+    EXPECT_EQ(answer[1], 0) << "a standard descriptor was left open onto the file";
+  }
+}
+
+// Where a sandbox refuses rt_sigprocmask, signals cannot be held across the
+// open, and an ordinary file is stamped all the same.
+TEST_F(PosixFileLayer, AStampGoesOnWhereSignalsCannotBeBlocked) {
+  const std::string path = MakeFile("no-sigmask");
+  const int status = ExitWithCallRefused(__NR_rt_sigprocmask, EPERM, [&] {
+    sigset_t mask;
+    if (syscall(__NR_rt_sigprocmask, SIG_BLOCK, nullptr, &mask, 8) == 0 || errno != EPERM) return 12;
+    return StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == NO_ERROR ? 0 : 13;
+  });
+  if (status == kNoSeccompFilter) {
+    GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
+  }
+  EXPECT_EQ(status, 0) << "rt_sigprocmask refused";
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 14, 30, 58));
 }
 
 TEST_F(PosixFileLayer, AFifoNeitherHangsNorLeaksIntoChildren) {
