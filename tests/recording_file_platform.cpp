@@ -38,7 +38,7 @@ APIRET SetTimes(HFILE, const std::optional<std::time_t> &creation,
 
 APIRET Close(HFILE) {
   recording.calls.push_back("close");
-  return NO_ERROR;
+  return recording.close_answer;
 }
 
 }  // namespace file_platform

@@ -16,7 +16,8 @@ struct RecordingFilePlatform {
   std::string opened;
   std::optional<std::time_t> creation, access, write;  // what SetTimes was given
   // What the calls answer.
-  APIRET open_answer = NO_ERROR, query_answer = NO_ERROR, set_answer = NO_ERROR;
+  APIRET open_answer = NO_ERROR, query_answer = NO_ERROR, set_answer = NO_ERROR,
+         close_answer = NO_ERROR;
   file_platform::FileFacts facts;
 };
 

@@ -217,22 +217,31 @@ TEST_F(NtfsVolume, CreationAccessAndWriteAllReachTheVolume) {
   }
 }
 
+// Zero words leave that time as it is, and the others are written: also
+// where the last-write pair is the only one given.
 TEST_F(NtfsVolume, ZeroCreationWordsLeaveTheCreationTimeAlone) {
   if (!Mount()) GTEST_SKIP() << why_not_;
-  const std::string path = MakeVolumeFile("partial.txt");
-  const std::uint64_t created = CreationTicks(path);
-  ASSERT_EQ(Restamp(path,
-                    [](FILESTATUS3 &status) {
-                      status.fdateCreation = FDATE{};
-                      status.ftimeCreation = FTIME{};
-                      status.fdateLastWrite = Date(1990, 5, 6);
-                      status.ftimeLastWrite = Time(7, 8, 10);
-                    }),
-            NO_ERROR);
-  const VolumeTimes times = OnTheVolume(path);
-  EXPECT_EQ(times.creation, created);
-  EXPECT_EQ(times.write, TicksOf(Utc(1990, 5, 6, 7, 8, 10)));
-  EXPECT_EQ(times.access, TicksOf(Utc(2001, 2, 3, 4, 5, 6)));
+  for (const bool access_too : {false, true}) {
+    const std::string path = MakeVolumeFile(access_too ? "write-only.txt" : "partial.txt");
+    const std::uint64_t created = CreationTicks(path);
+    ASSERT_EQ(Restamp(path,
+                      [&](FILESTATUS3 &status) {
+                        status.fdateCreation = FDATE{};
+                        status.ftimeCreation = FTIME{};
+                        if (access_too) {
+                          status.fdateLastAccess = FDATE{};
+                          status.ftimeLastAccess = FTIME{};
+                        }
+                        status.fdateLastWrite = Date(1990, 5, 6);
+                        status.ftimeLastWrite = Time(7, 8, 10);
+                      }),
+              NO_ERROR);
+    const VolumeTimes times = OnTheVolume(path);
+    const char *what = access_too ? "the write pair alone" : "no creation pair";
+    EXPECT_EQ(times.creation, created) << what;
+    EXPECT_EQ(times.write, TicksOf(Utc(1990, 5, 6, 7, 8, 10))) << what;
+    EXPECT_EQ(times.access, TicksOf(Utc(2001, 2, 3, 4, 5, 6))) << what;
+  }
 }
 
 // With ntfs-3g's permissions, a file that another user may write but does
@@ -287,6 +296,34 @@ TEST_F(NtfsVolume, AStampWhoseAttributeReadIsRefusedIsRefusedAndChangesNothing) 
     EXPECT_EQ(times.creation, created) << error;
     EXPECT_EQ(times.write, TicksOf(Utc(2002, 3, 4, 5, 6, 7))) << error;
     EXPECT_EQ(times.access, TicksOf(Utc(2001, 2, 3, 4, 5, 6))) << error;
+  }
+}
+
+// A sandbox that answers EOPNOTSUPP or ENODATA, the answers of a file system
+// that keeps no such attribute, makes ntfs-3g look like one: nothing the
+// mount table or statfs says tells it from exfat-fuse, which truly keeps
+// none, so the stamp goes on with the other two and the creation time
+// stays as it was, as docs/departures.md says.
+TEST_F(NtfsVolume, ASandboxThatSaysTheAttributeIsMissingLeavesTheCreationTime) {
+  if (!Mount()) GTEST_SKIP() << why_not_;
+  for (const int error : {EOPNOTSUPP, ENODATA}) {
+    const std::string path = MakeVolumeFile("missing-" + std::to_string(error) + ".txt");
+    const std::uint64_t created = CreationTicks(path);
+    // Mounted afresh: ntfs-3g would ignore a futimens after the times the
+    // file was made with, until it let go of the file.
+    Unmount();
+    ASSERT_TRUE(Mount()) << why_not_;
+    const int status = ExitWithCallRefused(__NR_fgetxattr, error, [&] {
+      return StampAll(path, Date(1999, 6, 15), Time(14, 30, 58)) == NO_ERROR ? 0 : 13;
+    });
+    if (status == kNoSeccompFilter) {
+      GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user, for one, refuses it)";
+    }
+    EXPECT_EQ(status, 0) << "fgetxattr answered errno " << error;
+    const VolumeTimes times = OnTheVolume(path);
+    EXPECT_EQ(times.creation, created) << error;
+    EXPECT_EQ(times.write, TicksOf(Utc(1999, 6, 15, 14, 30, 58))) << error;
+    EXPECT_EQ(times.access, TicksOf(Utc(1999, 6, 15, 14, 30, 58))) << error;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +170,24 @@ TEST_F(SharedFileLayer, ASetResolvesEachPairBeforeThePlatformSetsAnything) {
 TEST_F(SharedFileLayer, ACloseIsThePlatforms) {
   EXPECT_EQ(DosClose(7), NO_ERROR);
   EXPECT_EQ(FilePlatform().calls, Calls{"close"});
+  ResetFilePlatform().close_answer = ERROR_INVALID_HANDLE;
+  EXPECT_EQ(DosClose(7), ERROR_INVALID_HANDLE);
+}
+
+// A moment the local zone cannot show (past the C library's years) gives
+// zero words, as one the words cannot hold, whatever a moment converted
+// before it showed.
+TEST_F(SharedFileLayer, AMomentTheZoneCannotShowGivesZeroWords) {
+  if (sizeof(std::time_t) < 8) GTEST_SKIP() << "every 32-bit moment has a local time";
+  RecordingFilePlatform &platform = FilePlatform();
+  platform.facts.creation = Utc(1999, 6, 15, 14, 30, 58);
+  platform.facts.access = Utc(1999, 6, 15, 14, 30, 58);
+  platform.facts.write = std::numeric_limits<std::time_t>::max();
+  FILESTATUS3 record;
+  ASSERT_EQ(DosQueryFileInfo(7, FIL_STANDARD, &record, sizeof record), NO_ERROR);
+  EXPECT_EQ(PackedWord(record.fdateLastAccess), PackedWord(PackFDate(15, 6, 19)));
+  EXPECT_EQ(PackedWord(record.fdateLastWrite), 0u);
+  EXPECT_EQ(PackedWord(record.ftimeLastWrite), 0u);
 }
 
 }  // namespace

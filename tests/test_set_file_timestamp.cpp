@@ -141,8 +141,8 @@ TEST_F(SetFileTimestamp, RefusesMalformedCallsBeforeTouchingAnyFile) {
 }
 
 TEST_F(SetFileTimestamp, AFileNameThatIsOmittedOrHoldsANulOrIsMiscountedOpensNothing) {
-  const std::optional<std::string> names[] = {std::nullopt,
-                                              std::string("data.txt\0.bak", 13), "data.txt"};
+  const std::optional<std::string> names[] = {std::nullopt, std::string("data.txt\0.bak", 13),
+                                              std::string("data.txt\0", 9), "data.txt"};
   for (const auto &name : names) {
     RexxArgs args{name, "15", "6", "1999", "14", "30", "59"};
     // A count that stops before the NUL: "data.tx".
