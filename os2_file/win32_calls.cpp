@@ -26,6 +26,9 @@ unsigned long FullPath(const wchar_t *path, wchar_t *out, unsigned long capacity
 
 unsigned long OpenForAttributes(const wchar_t *path, Handle *out) {
   // No FILE_FLAG_BACKUP_SEMANTICS: without it a directory cannot be opened.
+  // Windows checks no share mode for an open that asks for attributes alone,
+  // of this handle or of any other; every share mode is given all the same,
+  // so that nothing here would ever withhold the file from another program.
   const HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -20,6 +20,7 @@ packages=(
   libncurses-dev                            # building ooRexx, the second host, from source
   git dpkg-dev mmdebstrap autopkgtest zstd  # the source package, its roots (kept compressed) and its testbed
   "${windows[@]}" wine64                    # the Windows DLLs, and their tests under Wine
+  locales                                   # a Japanese locale made for a Windows test (code page 932)
 )
 # The tests read the right/ zones, which Debian 13 moved from tzdata to
 # tzdata-legacy; where the machine's tzdata lacks them, that package too.

@@ -60,7 +60,8 @@ unsigned long QueryInformation(Handle, FileInformation *out) {
 
 unsigned long QueryAllocation(Handle, std::uint64_t *out) {
   recording.calls.push_back("allocation");
-  *out = 4096;
+  if (recording.allocation_answer != 0) return recording.allocation_answer;
+  *out = recording.allocation;
   return 0;
 }
 
@@ -75,7 +76,7 @@ unsigned long SetTimes(Handle, const FileTime *creation, const FileTime *access,
 
 unsigned long Close(Handle) {
   recording.calls.push_back("close");
-  return 0;
+  return recording.close_answer;
 }
 
 }  // namespace win32

@@ -17,8 +17,10 @@ struct RecordingWin32 {
   std::optional<win32::FileTime> creation, access, write;
   // What the calls answer.
   std::wstring full_path_prefix = L"C:\\work\\";
-  unsigned long open_answer = 0, query_answer = 0, set_answer = 0;
+  unsigned long open_answer = 0, query_answer = 0, allocation_answer = 0, set_answer = 0,
+                close_answer = 0;
   win32::FileInformation information{0x20, {0, 0}, {0, 0}, {0, 0}, 0};
+  std::uint64_t allocation = 4096;
 };
 
 // Cleared to its defaults.

@@ -138,16 +138,70 @@ TEST_F(Win32Files, AFileNamedInADeviceNamespaceIsTheFileOnTheDisk) {
 }
 
 // Another program's handle, whether or not it lets others write: a stamp
-// asks for the attributes alone, which no share mode withholds.
+// asks for the attributes alone, which no share mode withholds; and one
+// that may delete the file, which only an open that lets others delete
+// meets.
 TEST_F(Win32Files, AFileAnotherProgramHoldsIsStamped) {
-  for (const bool share_write : {true, false}) {
-    const std::string name = dir_ + (share_write ? "shared.txt" : "exclusive.txt");
+  const struct {
+    const char *name;
+    bool share_write, deletes;
+  } cases[] = {{"shared.txt", true, false}, {"exclusive.txt", false, false},
+               {"deleting.txt", true, true}};
+  for (const auto &c : cases) {
+    const std::string name = dir_ + c.name;
     ASSERT_TRUE(MakeFile(name, "x"));
-    FileHolder holder(name, share_write);
+    FileHolder holder(name, c.share_write, c.deletes);
     ASSERT_TRUE(holder.holds());
     EXPECT_EQ(Stamp(name), "0") << name;
     ExpectTimes(name, kJune15);
   }
+}
+
+// The sizes of a real file: its length, and apart from it the space it
+// takes (whole clusters); a length of 4 GiB fills the record's word.
+TEST_F(Win32Files, AQueryGivesTheFilesLengthAndTheSpaceItTakes) {
+  const struct {
+    const char *name;
+    std::uint64_t size;
+    ULONG cbFile;
+  } cases[] = {{"small.txt", 5000, 5000}, {"four-gibibytes.bin", 1ULL << 32, 0xFFFFFFFFu}};
+  for (const auto &c : cases) {
+    const std::string name = dir_ + c.name;
+    ASSERT_TRUE(c.size == 5000 ? MakeFile(name, std::string(5000, 'x'))
+                               : MakeSparseFile(name, c.size))
+        << name;
+    HFILE file;
+    ULONG action;
+    ASSERT_EQ(DosOpen(name.c_str(), &file, &action, 0, FILE_NORMAL,
+                      OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                      OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
+              NO_ERROR);
+    FILESTATUS3 record;
+    ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
+    EXPECT_EQ(DosClose(file), NO_ERROR);
+    EXPECT_EQ(record.cbFile, c.cbFile) << name;
+    if (c.size == 5000) {
+      EXPECT_NE(record.cbFileAlloc, record.cbFile) << "the space taken is the length";
+      EXPECT_EQ(record.cbFileAlloc % 512, 0u);
+    }
+  }
+}
+
+// In a code page of two-byte characters (932, Japanese), a byte that begins
+// one with no byte after it that ends one names no file: not even the one
+// a looser reading would make of it (the lead byte and the blank after it
+// read as one unknown character, U+30FB).  Every byte of code page 1252 is
+// a character, so it runs as a test of its own, under LC_ALL=ja_JP.UTF-8,
+// which Wine takes for 932.
+TEST_F(Win32Files, InCodePage932ABrokenCharacterNamesNoFile) {
+  if (AnsiCodePage() != 932) GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage() << ", not 932";
+  ASSERT_TRUE(MakeFileNamedInUnicode(dir_, L"x\u30FB.txt"));
+  HFILE file;
+  ULONG action;
+  EXPECT_EQ(DosOpen((dir_ + "x\x81 .txt").c_str(), &file, &action, 0, FILE_NORMAL,
+                    OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
+            ERROR_FILE_NOT_FOUND);
 }
 
 // A name with a byte above 127, made by the host's own file functions from

@@ -145,11 +145,63 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"drive", "D:\\x\\b.txt", L"\\\\?\\D:\\x\\b.txt"},
         OpenCase{"unc", "\\\\server\\share\\c.txt", L"\\\\?\\UNC\\server\\share\\c.txt"},
         OpenCase{"prefixed", "\\\\?\\C:\\d.txt", L"\\\\?\\C:\\d.txt"},
+        OpenCase{"prefixed_unc", "\\\\?\\UNC\\server\\share\\e.txt",
+                 L"\\\\?\\UNC\\server\\share\\e.txt"},
+        OpenCase{"prefixed_drive_relative", "\\\\?\\C:file.txt", nullptr},
         OpenCase{"device", "\\\\.\\NUL", nullptr},
         OpenCase{"pipe", "\\\\.\\pipe\\p", nullptr},
         OpenCase{"device_prefixed", "\\\\?\\GLOBALROOT\\Device\\Null", nullptr},
         OpenCase{"directory", "dir", L"\\\\?\\C:\\work\\dir", true}),
     [](const ::testing::TestParamInfo<OpenCase> &param) { return std::string(param.param.label); });
+
+// The longest path Windows takes: a name whose whole path fills the buffer
+// but for its NUL is opened, one character more is refused as too long.
+TEST(Win32FileLayer, ThePathAtTheLongestIsOpenedAndOneLongerRefused) {
+  const std::wstring prefix = L"C:\\work\\";
+  // 32768 characters, less the 8 kept for \\?\UNC\ and the NUL.
+  const std::size_t longest = 32768 - 8 - 1;
+  for (const std::size_t whole : {longest, longest + 1}) {
+    ResetWin32Recording();
+    const std::string name(whole - prefix.size(), 'n');
+    HFILE file;
+    const APIRET answer = Open(name.c_str(), &file);
+    if (whole == longest) {
+      EXPECT_EQ(answer, NO_ERROR) << whole;
+      EXPECT_EQ(Win32Recording().opened_path.size(), 4 + whole);
+    } else {
+      EXPECT_EQ(answer, ERROR_FILENAME_EXCED_RANGE) << whole;
+    }
+  }
+}
+
+// A query's refusals, each step's: Windows's code where OS/2 has it, else
+// "access denied"; and a refused close is said.
+TEST(Win32FileLayer, EachRefusedStepIsSaid) {
+  const struct {
+    const char *what;
+    unsigned long query, allocation;
+    APIRET code;
+  } cases[] = {{"the information, with a known code", 6, 0, ERROR_INVALID_HANDLE},
+               {"the information, with another", 1392, 0, ERROR_ACCESS_DENIED},
+               {"the allocation", 0, 5, ERROR_ACCESS_DENIED},
+               {"the allocation, with another", 0, 1392, ERROR_ACCESS_DENIED}};
+  for (const auto &c : cases) {
+    RecordingWin32 &recording = ResetWin32Recording();
+    HFILE file;
+    ASSERT_EQ(Open("a.txt", &file), NO_ERROR);
+    recording.query_answer = c.query;
+    recording.allocation_answer = c.allocation;
+    FILESTATUS3 record;
+    EXPECT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), c.code) << c.what;
+  }
+  RecordingWin32 &recording = ResetWin32Recording();
+  HFILE file;
+  ASSERT_EQ(Open("a.txt", &file), NO_ERROR);
+  recording.close_answer = 6;  // ERROR_INVALID_HANDLE
+  EXPECT_EQ(DosClose(file), ERROR_INVALID_HANDLE);
+  recording.close_answer = 1392;
+  EXPECT_EQ(DosClose(file), ERROR_INVALID_HANDLE);
+}
 
 TEST(Win32FileLayer, AQueryGivesTheReadOnlyAttributeAndSaturatedSizes) {
   RecordingWin32 &recording = ResetWin32Recording();
@@ -164,6 +216,7 @@ TEST(Win32FileLayer, AQueryGivesTheReadOnlyAttributeAndSaturatedSizes) {
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
   EXPECT_EQ(record.attrFile, FILE_READONLY);
   EXPECT_EQ(record.cbFile, 0xFFFFFFFFu);
+  EXPECT_EQ(record.cbFileAlloc, 4096u);
   EXPECT_EQ(PackedWord(record.fdateLastWrite), PackedWord(kJune15));
   EXPECT_EQ(PackedWord(record.ftimeLastWrite), PackedWord(kHalfPastTwo));
   // A time never set (0, 1601) reads as zero words.

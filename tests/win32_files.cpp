@@ -67,6 +67,23 @@ bool MakeFile(const std::string &name, const std::string &contents) {
   return std::fclose(file) == 0 && written;
 }
 
+bool MakeFileNamedInUnicode(const std::string &dir, const std::wstring &leaf) {
+  std::FILE *file = _wfopen((Wide(dir) + leaf).c_str(), L"wb");
+  return file != nullptr && std::fclose(file) == 0;
+}
+
+bool MakeSparseFile(const std::string &name, std::uint64_t size) {
+  const HANDLE file = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD returned;
+  DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  return CloseHandle(file) && made;
+}
+
 bool MakeDirectory(const std::string &name) {
   return CreateDirectoryW(Wide(name).c_str(), nullptr);
 }
@@ -85,6 +102,8 @@ bool ReadContents(const std::string &name, std::string *contents) {
 bool MakeReadOnly(const std::string &name) {
   return SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY);
 }
+
+unsigned AnsiCodePage() { return GetACP(); }
 
 bool UnderWine() {
   const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -115,10 +134,12 @@ bool ReadTimes(const std::string &name, std::uint64_t *access, std::uint64_t *wr
   return read;
 }
 
-FileHolder::FileHolder(const std::string &name, bool share_write) {
-  const HANDLE file = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  share_write ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
+FileHolder::FileHolder(const std::string &name, bool share_write, bool deletes) {
+  const DWORD share = deletes       ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                      : share_write ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                    : 0;
+  const HANDLE file = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE | (deletes ? DELETE : 0),
+                                  share, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file != INVALID_HANDLE_VALUE) handle_ = file;
 }
 

@@ -17,9 +17,17 @@ void RemoveScratchDirectory(const std::string &dir);
 // it, from a name in the ANSI code page.
 bool MakeFile(const std::string &name, const std::string &contents);
 bool MakeDirectory(const std::string &name);
+// A file in DIR whose name's last part is LEAF, given in UTF-16: one that no
+// name in the ANSI code page can name.
+bool MakeFileNamedInUnicode(const std::string &dir, const std::wstring &leaf);
+// A file of SIZE bytes that takes next to no space.
+bool MakeSparseFile(const std::string &name, std::uint64_t size);
 bool ReadContents(const std::string &name, std::string *contents);
 // Sets the read-only attribute.
 bool MakeReadOnly(const std::string &name);
+
+// The ANSI code page in force (GetACP), which the host's names are in.
+unsigned AnsiCodePage();
 
 // Whether this runs under Wine rather than Windows (ntdll names Wine's
 // version).
@@ -34,10 +42,11 @@ bool ReadOnlyTimesSettable(const std::string &name);
 bool ReadTimes(const std::string &name, std::uint64_t *access, std::uint64_t *write);
 
 // Another process's hold on a file, as an open handle of this one: one that
-// lets others write (FILE_SHARE_WRITE) or one that lets nobody else in.
+// lets others write (FILE_SHARE_WRITE) or one that lets nobody else in; or,
+// with `deletes`, one that may delete the file, and lets others do all.
 class FileHolder {
  public:
-  FileHolder(const std::string &name, bool share_write);
+  FileHolder(const std::string &name, bool share_write, bool deletes = false);
   ~FileHolder();
   FileHolder(const FileHolder &) = delete;
   FileHolder &operator=(const FileHolder &) = delete;

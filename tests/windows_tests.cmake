@@ -41,7 +41,7 @@ function(zyl_windows_unit_test name)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     # Under Wine a program takes a second or more to start: each program is
     # one test, its cases listed by GoogleTest in its output.
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${${name}_arguments})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${zyl_wine_env};TZ=UTC0")
   endif()
 endfunction()
@@ -58,11 +58,20 @@ zyl_windows_unit_test(test_package ${zyl_tests}/test_package.cpp ${zyl_tests}/re
 target_link_libraries(test_package PRIVATE zyl_core)
 # The Windows file layer on real files, and over Win32 calls that a
 # stand-in records or refuses.
+set(test_os2_file_win32_arguments --gtest_filter=-Win32Files.InCodePage932*)
 zyl_windows_unit_test(test_os2_file_win32 ${zyl_tests}/test_os2_file_win32.cpp
                       ${zyl_tests}/win32_files.cpp)
 target_link_libraries(test_os2_file_win32 PRIVATE zyl_core ${ZYL_FILE_LAYER})
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(test_os2_file_win32 PROPERTIES ENVIRONMENT "${zyl_wine_env};TZ=Europe/Berlin")
+  # The one case of a code page of two-byte characters, under a Japanese
+  # locale, which Wine takes for code page 932; the others (left out of the
+  # first run by its arguments) are 1252's.
+  add_test(NAME test_os2_file_win32_in_code_page_932
+    COMMAND ${zyl_tests}/with_locale.sh ja_JP.UTF-8 ${CMAKE_CROSSCOMPILING_EMULATOR}
+            $<TARGET_FILE:test_os2_file_win32> --gtest_filter=Win32Files.InCodePage932*)
+  set_tests_properties(test_os2_file_win32_in_code_page_932 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "${zyl_wine_env};TZ=Europe/Berlin" SKIP_RETURN_CODE 77)
 endif()
 zyl_windows_unit_test(test_os2_file_win32_calls ${zyl_tests}/test_os2_file_win32_calls.cpp
                       ${zyl_tests}/recording_win32_calls.cpp)
