@@ -5,7 +5,8 @@
 # the tree (or is one of its top-level files) must exist, or, written with
 # a `*`, match something.  Build trees, placeholders (<...>) and paths on an
 # installed system are no path of the tree and are left alone.  So a doc
-# that still names a file after it moved or went fails here.
+# that still names a file after it moved or went fails here; and so does one
+# that names a unit test (`Suite.TestName`) that is gone or renamed.
 # Then it shows that it fails so: in a copy of the tree with one file that
 # the README names removed, it must name that file.
 # Usage: check_doc_paths.sh [ROOT]   (default: this tree)
@@ -43,6 +44,22 @@ for doc in "${docs[@]}"; do
   done < <(grep -o '`[^`]*`' "$doc" | tr -d '`' | tr ' ' '\n' | sed 's/[(),;]*$//; s/^(//' | sort -u)
 done
 echo "$checked paths named in the docs, $failures not in the tree"
+# And every unit test a doc names as its proof (`Suite.TestName`) is one.
+tests=$(cat "$root"/tests/*.cpp | tr -d '\n' |
+        grep -o -E 'TEST(_F)?\([[:space:]]*[A-Za-z0-9_]+,[[:space:]]*[A-Za-z0-9_]+\)' |
+        sed -E 's/TEST(_F)?\([[:space:]]*([A-Za-z0-9_]+),[[:space:]]*([A-Za-z0-9_]+)\)/\2.\3/' | sort -u)
+named=0
+for doc in "${docs[@]}"; do
+  [ -f "$doc" ] || continue
+  while IFS= read -r test; do
+    named=$((named + 1))
+    if ! grep -qx -F -- "$test" <<<"$tests"; then
+      echo "not ok ${doc#"$root/"} names the test $test, which no test file has"
+      failures=$((failures + 1))
+    fi
+  done < <(grep -o -E '`[A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*\.[A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*`' "$doc" | tr -d '`' | sort -u)
+done
+echo "$named tests named in the docs as proofs"
 [ "$failures" -eq 0 ] && [ "$checked" -gt 0 ] || exit 1
 [ -z "${1:-}" ] || exit 0
 
