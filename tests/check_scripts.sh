@@ -32,10 +32,11 @@ while IFS= read -r script; do
   # grep -q ends at its first match, and the writer of its pipe may then die
   # of SIGPIPE, which pipefail turns into a failure: a match read as none.
   if grep -q -E '^set .*pipefail' "$script"; then
+    # A line that ends in a pipe is read with the next.
     while IFS= read -r line; do
-      fail "$name: a pipe into grep -q under pipefail, line $line (give grep a here-string)"
-    done < <(grep -n -E '(^|[^|])\|[[:space:]]*grep([[:space:]]+-[[:alpha:]]+)*[[:space:]]+-[[:alpha:]]*q' \
-               "$script" | cut -d: -f1)
+      fail "$name: a pipe into grep -q under pipefail: $line (give grep a here-string)"
+    done < <(sed -e ':more' -e '/[^|]|[[:space:]]*$/{N;s/\n[[:space:]]*/ /;b more' -e '}' "$script" |
+               grep -E '(^|[^|])\|[[:space:]]*grep([[:space:]]+-[[:alpha:]]+)*[[:space:]]+-[[:alpha:]]*q')
   fi
   scripts=$((scripts + 1))
   for option in --help -h; do
