@@ -37,14 +37,20 @@ if directory = '' | left(directory, 1) = '-' then do
 end
 /* 0, or Regina's 10 for a name registered already: loaded (docs/hosts.md,
    "The load check", says why). */
+/* Regina says WIN64 or WIN32 on Windows, ooRexx WindowsNT. */
+parse source system .
+windows = (left(system, 3) = 'WIN') | (system = 'WindowsNT')
 if wordpos(RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), '0 10') = 0 then do
   say 'The ZYLUTIL package cannot be loaded.'
+  if windows then do
+    say 'Put ZYLUTIL.DLL beside regina.exe, or in a directory on PATH: the one in'
+    say "the zip's x64\ for a 64-bit regina.exe, the one in x86\ for a 32-bit one."
+  end
+  else say 'From a build tree: LD_LIBRARY_PATH=BUILD_DIR; installed: sudo dpkg -i zylutil_*.deb.'
   exit 2
 end
 call ZylLoadFuncs
-/* Regina says WIN64 or WIN32 on Windows, ooRexx WindowsNT. */
-parse source system .
-if (left(system, 3) = 'WIN') | (system = 'WindowsNT') then signal windows
+if windows then signal windows
 if right(directory, 1) = '/' & length(directory) > 1 then
   directory = left(directory, length(directory) - 1)
 /* The name reaches the shell through the environment, never inside the
@@ -103,7 +109,7 @@ do i = 1 to found.0
     say 'would stamp' found.i
     iterate
   end
-  if ZylSetFileTimestamp(found.i, day, month, year, hour, minute, second) = 0 then
+  if ZylSetFileTimestamp(whole(found.i), day, month, year, hour, minute, second) = 0 then
     stamped = stamped + 1
   else do
     say 'refused:' found.i
@@ -139,17 +145,68 @@ if rc \= 0 then do
   say 'stamp_tree.rexx: no such directory:' directory
   exit 2
 end
-address system 'dir /s /b /a-d "%ZYL_STAMP_TREE%"' with output stem found. error stem listed.
+/* The files that are no links (/a:-l), and the links apart, of files and of
+   directories alike: a file found through a link is dropped, whether or not
+   dir went into it.  A cmd that cannot tell links (Wine's refuses /a:l)
+   lists them as what they name, with /a-d. */
+address system 'dir /s /b /a:-d-l "%ZYL_STAMP_TREE%"' with output stem found. error stem listed.
+listed = rc
 links.0 = 0
-/* dir says "File Not Found" of a tree with no file in it: no fault. */
+if listed \= 0 & found.0 = 0 & \not_found() then do
+  say 'stamp_tree.rexx: this cmd cannot tell symbolic links apart: each is stamped as what it names.'
+  address system 'dir /s /b /a-d "%ZYL_STAMP_TREE%"' with output stem found. error stem listed.
+  listed = rc
+end
+else do
+  address system 'dir /s /b /a:l "%ZYL_STAMP_TREE%"' with output stem links. error stem unlisted.
+  kept = 0
+  do i = 1 to found.0
+    through = 0
+    do j = 1 to links.0 while \through
+      through = (left(found.i, length(links.j) + 1) == links.j'\')
+    end
+    if through then iterate
+    kept = kept + 1
+    found.kept = found.i
+  end
+  found.0 = kept
+end
+/* dir exits 1 with "File Not Found" of a tree with no file in it: no fault;
+   any other exit (a crash, as Wine's dir crashes in a loop of links) leaves
+   no listing to trust, and nothing is stamped. */
+if listed \= 0 & \(listed = 1 & found.0 = 0) then do
+  say 'stamp_tree.rexx: dir could not list' directory '(it exited' listed'): nothing was stamped.'
+  exit 1
+end
 problems.0 = 0
 do i = 1 to listed.0
-  if translate(strip(strip(listed.i), 't', '.')) = 'FILE NOT FOUND' | listed.i = '' then iterate
+  if not_found_line(listed.i) | listed.i = '' then iterate
   n = problems.0 + 1
   problems.n = listed.i
   problems.0 = n
 end
 signal stamp
+
+/* Whether each of dir's error lines is none, or says that no file was found. */
+not_found: procedure expose listed.
+  do i = 1 to listed.0
+    if \not_found_line(listed.i) & listed.i \= '' then return 0
+  end
+  return 1
+
+not_found_line: procedure
+  parse arg line
+  return translate(strip(strip(line), 't', '.')) = 'FILE NOT FOUND'
+
+/* The whole name as the file system knows it: in the \\?\ namespace, where
+   Windows keeps a trailing blank or dot that it strips from a plain name
+   (which would open another file, or none). */
+whole: procedure expose windows
+  parse arg name
+  if \windows then return name
+  if left(name, 2) == '\\' then return '\\?\UNC\'substr(name, 3)
+  if substr(name, 2, 2) == ':\' then return '\\?\'name
+  return name
 
 incorrect:
 say 'Incorrect date or time: whole numbers in range, please'

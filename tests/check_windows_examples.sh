@@ -5,9 +5,13 @@
 # stamps its scratch file in TEMP and leaves nothing there, and without the
 # DLL gives Windows's advice (no Linux command) and makes nothing;
 # stamp_tree.rexx stamps every file of a tree, names with blanks, &, % and
-# parentheses among them (read back from Linux), lists them with -n and
-# changes nothing, refuses a directory that is none, and says when the
-# package cannot be loaded.  Each runs with only what Windows has (cmd).
+# parentheses among them (read back from Linux), and names that end in a
+# blank or a dot, each by its own name (Windows strips them from a plain
+# name, which would stamp the file beside it twice); lists them with -n and
+# changes nothing; refuses a directory that is none; where dir fails (Wine's
+# crashes in a loop of links) stamps and lists nothing and exits 1; and
+# says when the package cannot be loaded, and where the DLL goes.  Each runs
+# with only what Windows has (cmd).
 # Usage: check_windows_examples.sh ZIP REGINA_WINDOWS_DIR   (WINEPREFIX set)
 set -u
 # shellcheck source=../scripts/usage.sh
@@ -88,11 +92,43 @@ run with stamp_tree.rexx "$(windows_path "$tree")" 15 6 1999 14 30 58
 grep -q '^Answers: 0 (stamped) 3 times, 1 (refused) 0 times$' <<<"$output" ||
   fail "stamp_tree.rexx does not count 3 stamps"
 [ "$(mtimes)" = '1999-06-15 14:30:58' ] || fail "stamp_tree.rexx did not stamp every file: $(mtimes | paste -sd' ')"
+# Names that end in a blank or a dot, beside the names Windows would make of
+# them: each of the four stamped once, by its own name.
+odd="$scratch/odd ends"
+mkdir -p "$odd"
+for name in 'x.txt' 'x.txt ' 'y' 'y.'; do
+  echo x >"$odd/$name"
+  touch -d '2001-02-03 04:05:06 UTC' "$odd/$name"
+done
+run with stamp_tree.rexx "$(windows_path "$odd")" 15 6 1999 14 30 58
+[ "$status" -eq 0 ] || fail "stamp_tree.rexx on names ending in a blank or a dot exits $status, not 0"
+grep -q '^Answers: 0 (stamped) 4 times, 1 (refused) 0 times$' <<<"$output" ||
+  fail "stamp_tree.rexx does not count 4 stamps of names ending in a blank or a dot"
+for name in 'x.txt' 'x.txt ' 'y' 'y.'; do
+  [ "$(date -u -r "$odd/$name" '+%F %T')" = '1999-06-15 14:30:58' ] ||
+    fail "stamp_tree.rexx did not stamp '$name' by its own name"
+done
+# A loop of links, which Wine's dir follows until it crashes: nothing listed,
+# nothing stamped, exit 1.
+loop="$scratch/loop"
+mkdir -p "$loop/sub"
+echo x >"$loop/a.txt"
+touch -d '2001-02-03 04:05:06 UTC' "$loop/a.txt"
+ln -s .. "$loop/sub/up"
+for dry in -n ""; do
+  run with stamp_tree.rexx $dry "$(windows_path "$loop")" 15 6 1999 14 30 58
+  [ "$status" -eq 1 ] || fail "stamp_tree.rexx $dry where dir fails exits $status, not 1"
+  ! grep -q '^would stamp ' <<<"$output" || fail "stamp_tree.rexx -n where dir fails lists what dir wrote"
+  grep -q 'could not list' <<<"$output" || fail "stamp_tree.rexx $dry where dir fails does not say so"
+  [ "$(date -u -r "$loop/a.txt" '+%F %T')" = '2001-02-03 04:05:06' ] ||
+    fail "stamp_tree.rexx $dry where dir fails stamped a file"
+done
 run with stamp_tree.rexx "$(windows_path "$scratch/no such dir")" 15 6 1999 14 30 58
 [ "$status" -eq 2 ] || fail "stamp_tree.rexx on no directory exits $status, not 2"
 run without stamp_tree.rexx "$(windows_path "$tree")" 15 6 1999 14 30 58
 [ "$status" -eq 2 ] || fail "stamp_tree.rexx without the DLL exits $status, not 2"
 grep -q 'cannot be loaded' <<<"$output" || fail "stamp_tree.rexx without the DLL does not say so"
+grep -q 'beside regina.exe' <<<"$output" || fail "stamp_tree.rexx without the DLL does not say where it goes"
 [ "$(ls -A "$examples")" = "$before" ] || fail "the examples left files beside themselves"
 
 echo "the zip's examples under regina.exe in Wine: $failures failed"
