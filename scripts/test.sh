@@ -328,9 +328,12 @@ record() {  # record STAGE STATUS
   if [ "$2" -eq 0 ]; then summary+=("$1: passed"); else summary+=("$1: FAILED"); failures=$((failures + 1)); fi
 }
 
-# Adds one CTest log's counts to the totals, and names its skipped tests.
+# Adds one CTest log's counts to the totals, and names its skipped tests,
+# each with why: from the JUnit file CTest wrote beside its log where there
+# is one (tests/skipped_tests.sh), else from the log's own "skipped:" lines,
+# as the Debian package's build prints them.
 count() {  # count STAGE LOG
-  local line total bad skips test
+  local line total bad skips test reasons
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$2" | tail -n 1)
   # --tests chose none of this stage's.
   [ -n "$line" ] || ! grep -q '^No tests were found' "$2" || return 0
@@ -338,31 +341,22 @@ count() {  # count STAGE LOG
     failed=$((failed + 1))  # CTest never got to its summary
     return
   fi
-  total=$(printf '%s\n' "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
-  bad=$(printf '%s\n' "$line" | sed -E 's/.* ([0-9]+) tests? failed.*/\1/')
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
   skips=$(grep -c -E '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$2" || true)
   passed=$((passed + total - bad - skips))
   failed=$((failed + bad))
   skipped=$((skipped + skips))
-  local why
+  if [ -f "$(dirname "$2")/junit.xml" ]; then
+    reasons=$(bash "$root/tests/skipped_tests.sh" "$(dirname "$2")/junit.xml")
+  else
+    reasons=$(grep -E '^skipped: ' "$2")
+  fi
   while IFS= read -r test; do
-    why=$(why_skipped "$(dirname "$2")/Testing/Temporary/LastTest.log" "$test")
-    skipped_names+=("$1: $test${why:+ ($why)}")
+    line=$(grep -m 1 -F "skipped: $test (" <<<"$reasons")
+    line=${line#skipped: }
+    skipped_names+=("$1: ${line:-$test}")
   done < <(sed -n -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$2")
-}
-
-# What a skipped test said of why, from CTest's log of every test's output:
-# the line after GoogleTest's "Skipped", else the test's last line.
-why_skipped() {  # why_skipped LAST_TEST_LOG TEST
-  [ -f "$1" ] || return 0
-  awk -v name="$2" '
-    $2 == "Test:" && $3 == name { inside = 1; next }
-    !inside { next }
-    /^<end of output>$/ { exit }
-    after_skipped { why = $0; exit }
-    /: Skipped$/ { after_skipped = 1; next }
-    NF && $0 !~ /^(-+|Output:|\[.*|Running main.*|Note: .*)$/ { why = $0 }
-    END { print why }' "$1"
 }
 
 # Configures, builds and runs CTest in one tree.  A build that fails shows its
@@ -384,7 +378,8 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
   grep -E '^-- (ooRexx|regina)' "$dir/build.log" || true
   echo "=== $name: running the tests"
   local status=0
-  at_once ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" "${tests[@]}" \
+  rm -f "$dir/junit.xml"
+  at_once ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --output-junit "$dir/junit.xml" "${tests[@]}" \
     >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$dir/ctest.log"
