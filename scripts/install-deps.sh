@@ -18,7 +18,8 @@ packages=(
   qemu-user                                 # the s390x and arm64 builds' tests
   ntfs-3g                                   # an NTFS volume, whose creation time can be set
   libncurses-dev                            # building ooRexx, the second host, from source
-  git dpkg-dev mmdebstrap autopkgtest zstd  # the source package, its roots (kept compressed) and its testbed
+  git dpkg-dev zstd distro-info             # the source package, from the commit checked out
+  sbuild mmdebstrap uidmap autopkgtest piuparts  # Debian's tools that build, lint, test and install it
   "${windows[@]}" wine64                    # the Windows DLLs, and their tests under Wine
   locales                                   # a Japanese locale made for a Windows test (code page 932)
 )

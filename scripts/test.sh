@@ -22,7 +22,8 @@
 #   fuzzing      both fuzz targets, ZYL_FUZZ_SECONDS each (60)
 #   plain        the whole suite on the plain build (build-test/); as root, the
 #                module installed into /usr/local and undone again
-#   debian       the Debian source package on bookworm, trixie and unstable
+#   debian       the Debian source package on bookworm, trixie and unstable,
+#                with sbuild, lintian, autopkgtest and piuparts
 #                (packaging/check_source_package.sh; ZYL_DEBIAN_SUITES)
 #   and in a whole run: every stage again, interrupted while it runs
 #   (tests/check_interrupts.sh); the plain stage run three times at once
@@ -95,6 +96,9 @@ test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 ZYL_RUN_MARK=${ZYL_INTERRUPT_MARK:-$$$RANDOM}
 export ZYL_RUN_MARK
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-test-XXXXXX")
+# Others may pass through it, not list it: the Debian stage's chroots, whose
+# ids are the user's subordinate ones, work in a directory below it.
+chmod 711 "$scratch"
 export TMPDIR=$scratch
 ZYL_RXAPI_BASE=$(mktemp -d "/tmp/zylutil-$ZYL_RUN_MARK-rxapi-XXXXXX")
 export ZYL_RXAPI_BASE
@@ -250,7 +254,7 @@ debian_suites=(${ZYL_DEBIAN_SUITES:-bookworm trixie unstable})
 if wanted debian; then
   for debian_suite in "${debian_suites[@]}"; do
     newest=()
-    [ "$debian_suite" != "${debian_suites[-1]}" ] || newest=(--lint --cross)
+    [ "$debian_suite" != "${debian_suites[-1]}" ] || newest=(--cross)
     beside "$scratch/debian-$debian_suite.log" bash "$root/packaging/check_source_package.sh" \
       "${newest[@]}" "$debian_suite"
   done
@@ -508,7 +512,7 @@ if [ -z "$only" ]; then
   # Last, every stage that ran with its hosts again, interrupted while it
   # runs; their builds are there now, so each is reached in seconds.
   interruptible=(windows sanitizers fuzzing plain)
-  [ "$(id -u)" -ne 0 ] || interruptible+=(debian)
+  ! bash "$root/packaging/check_source_package.sh" --can-run >/dev/null || interruptible+=(debian)
   [ -z "$regina32" ] || interruptible+=(32-bit)
   for arch in "${emulated[@]}"; do
     [ -z "${cross_options[$arch]:-}" ] || interruptible+=("$arch")

@@ -39,7 +39,7 @@ moments=(
   "plain;cmake_install_to_usr_local;the module is installed in /usr/local;local;HUP"
   "plain;ntfs_creation_time;an NTFS volume is mounted in the scratch;mounted;INT"
   "plain;PosixFileLayer.ASignalToTheProcess;a lease test has lease-break-time lowered;lowered;KILL-test"
-  "debian;-;the package builds in its root;package-build;INT"
+  "debian;-;sbuild builds the package;package-build;INT"
   "windows;rexx_scripts_under_regina_for_windows;Wine runs regina.exe;wine;INT"
 )
 [ $# -gt 0 ] || { echo "check_interrupts.sh: no stage given (check_interrupts.sh --help)" >&2; exit 2; }
@@ -68,11 +68,11 @@ marked() {  # the run's processes that are not zombies: "PID STATE COMMAND..."
   pids=$(grep -l -s -z -x "ZYL_INTERRUPT_MARK=$mark" /proc/[0-9]*/environ | cut -d/ -f3 | paste -sd,)
   [ -z "$pids" ] || ps -o pid=,stat=,args= -p "$pids" | awk '$2 !~ /^Z/'
 }
-runs() {  # runs NAME-REGEX: a process of the run is that program, itself or under bash or qemu-user
+runs() {  # runs NAME-REGEX: a process of the run is that program, itself or under bash, perl or qemu-user
   marked | awk -v re="$1" '
     { program = $3; sub(/.*\//, "", program) }
     program ~ re { found = 1 }
-    program ~ /^(bash|qemu-.*)$/ { for (i = 4; i <= NF; i++) { sub(/.*\//, "", $i); if ($i ~ re) found = 1 } }
+    program ~ /^(bash|perl|qemu-.*)$/ { for (i = 4; i <= NF; i++) { sub(/.*\//, "", $i); if ($i ~ re) found = 1 } }
     END { exit !found }'
 }
 
@@ -98,7 +98,9 @@ happening() {  # happening WHAT TMP
     # The scripts that run REXX programs under a host, and the host itself.
     rexx) runs '^(run_rexx_tests\.sh|check_example\.sh|check_readme\.sh|check_stamp_tree\.sh|regina|rexx)$' ;;
     fuzzer) runs '^fuzz_(stamp|decode)$' ;;
-    package-build) runs '^(make|cmake|ctest)$' ;;
+    # sbuild keeps the mark from the build itself; its build log says when
+    # the build has begun.
+    package-build) runs '^sbuild$' && grep -q -s '^dpkg-buildpackage' "$2"/zylutil-*-source-package-*/first.log ;;
     wine) runs '(^wine64(-preloader)?$|^wineserver$|regina\.exe$)' ;;
     daemon) runs '^rxapi$' ;;
     lowered) runs '^lease-break-time\.sh$' && [ "$(cat /proc/sys/fs/lease-break-time)" != "$lease_before" ] ;;
@@ -164,7 +166,7 @@ for line in "${moments[@]}"; do
   label="$stage, SIG$signal when $moment"
   [ "$signal" != KILL-test ] || label="$stage, SIGKILL to the test program when $moment"
   case $what in
-    local | mounted | immutable | package-build | lowered)
+    local | mounted | immutable | lowered)
       if [ "$is_root" = no ]; then echo "skipped $label: not root, the tests make no such thing"; continue; fi ;;
   esac
   if [ "$what" = daemon ] && [ -z "${ZYL_OOREXX:-}" ]; then
