@@ -4,10 +4,11 @@
 # it: under the lock /run/lock/zylutil-lease-break-time.lock, held by
 # whoever has it lowered.  Before lowering it, a keeper notes the value it
 # found in a record beside the lock (zylutil-lease-break-time.was, root's
-# alone: the value, and the keeper's process id); whoever takes the lock next first puts a noted value back and
-# removes the record, so that a keeper killed before it could put the value
-# back (SIGKILL, an out-of-memory kill, a runner's teardown) leaves the
-# setting lowered only until then.
+# alone: the value, and the keeper's process id); whoever takes the lock
+# next first puts a noted value back and removes the record, so that a
+# keeper killed before it could put the value back (SIGKILL, an
+# out-of-memory kill, a runner's teardown) leaves the setting lowered only
+# until then.
 #   lease-break-time.sh             waits for the lock (two minutes at most),
 #                                   puts a noted value back, prints the setting
 #                                   (as another user than root, who may not
@@ -15,15 +16,19 @@
 #   lease-break-time.sh hold        the same, then holds the lock shared, so
 #                                   that no keeper lowers the setting, until
 #                                   its input reaches its end
+#   lease-break-time.sh may-lower   exits 0 where this user may change the
+#                                   setting (the machine's root), else 1
 #   lease-break-time.sh lower SECS  the keeper: waits for the lock (LOCK_WAIT
 #                                   seconds, 240 by default) while its input
 #                                   is open, notes the value, lowers it to
 #                                   SECS, prints y (lowered), b (the lock
-#                                   stayed taken) or n (it cannot be
-#                                   lowered), and puts the value back once
+#                                   stayed taken), r (this user may not
+#                                   change it: root of a user namespace) or
+#                                   n (it cannot be lowered), and puts the
+#                                   value back once
 #                                   its input reaches its end: the test that
 #                                   started it is gone
-# Usage: lease-break-time.sh [hold | lower SECONDS]
+# Usage: lease-break-time.sh [hold | may-lower | lower SECONDS]
 set -u
 # shellcheck source=usage.sh
 . "$(dirname "$0")/usage.sh"
@@ -62,6 +67,14 @@ if ! { exec 8<>"$lock"; } 2>/dev/null && ! { exec 8<"$lock"; } 2>/dev/null; then
 fi
 
 case ${1-} in
+  may-lower)
+    # Whether this user may change the setting: the machine's root alone,
+    # not root of a user namespace; told by writing the value back, under
+    # the lock.
+    flock -w 120 8 || { echo "lease-break-time.sh: $lock stayed taken for two minutes" >&2; exit 1; }
+    [ "$(id -u)" -eq 0 ] && put_back 2>/dev/null && value=$(cat "$setting") &&
+      { echo "$value" >"$setting"; } 2>/dev/null
+    ;;
   "" | hold)
     flock -w 120 8 || { echo "lease-break-time.sh: $lock stayed taken for two minutes" >&2; exit 1; }
     if [ "$(id -u)" -eq 0 ]; then
@@ -92,6 +105,9 @@ case ${1-} in
     before=$(cat "$setting" 2>/dev/null)
     seconds "$before" || { echo n; exit 0; }
     ! test_gone 0 || exit 0
+    # Root of a user namespace (a package build's) may not change it: the
+    # value as it is, written back, tells.
+    { echo "$before" >"$setting"; } 2>/dev/null || { echo r; exit 0; }
     # Noted before it is lowered, in one step: a record is whole or absent.
     # It names its keeper after the value, for those who look.
     note=$(mktemp "$record.XXXXXX") && echo "$before $$" >"$note" && mv -f "$note" "$record" ||

@@ -19,6 +19,8 @@ setting=/proc/sys/fs/lease-break-time
 record=/run/lock/zylutil-lease-break-time.was
 taker=$here/../scripts/lease-break-time.sh
 [ "$(id -u)" -eq 0 ] || { echo "lowering lease-break-time needs root: skipped"; exit 77; }
+bash "$taker" may-lower ||
+  { echo "only the machine's root may lower lease-break-time, not root of a user namespace: skipped"; exit 77; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-lease-kill-XXXXXX")
 test_pid=""
 stop_test() {

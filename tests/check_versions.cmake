@@ -9,9 +9,12 @@ if(NOT description MATCHES "'[^']* ${VERSION}'$")
 endif()
 set(checked "the module definition")
 if(EXISTS ${CHANGELOG})
-  # Debian's version is the project's, then the package's own revision.
+  # Debian's version is the project's (or a snapshot of it, as a package
+  # built from a commit that is no release is versioned), then the
+  # package's own revision.
   file(STRINGS ${CHANGELOG} top LIMIT_COUNT 1)
-  if(NOT top MATCHES "^zylutil \\(${VERSION}-[0-9][^)]*\\) ")
+  string(REPLACE "." "\\." version_pattern "${VERSION}")
+  if(NOT top MATCHES "^zylutil \\(${version_pattern}(\\+git[0-9]+\\.[0-9a-f]+)?-[0-9][^)]*\\) ")
     list(APPEND failures "Debian's changelog begins '${top}', not with version ${VERSION}")
   endif()
   string(APPEND checked " and Debian's changelog")

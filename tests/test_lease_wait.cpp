@@ -309,6 +309,9 @@ class LoweredLeaseBreakTime : public LeaseBreakScript {
   bool set() const { return answer() == "y"; }
   // The lock was held by another program all the while.
   bool busy() const { return answer() == "b"; }
+  // This user may not change the setting: root of a user namespace (a
+  // package build's), not the machine's.
+  bool refused() const { return answer() == "r"; }
   // Why the setting could not be lowered, for the test that fails on it.
   std::string WhyNot() const {
     if (busy()) return "lease-break-time could not be lowered in 240 s: " + Holder();
@@ -396,6 +399,7 @@ TEST_F(PosixFileLayer, AHolderThatLeasesAgainSoonAfterCannotStarveTheWait) {
 TEST_F(PosixFileLayer, AHolderThatLeasesAgainAtOnceCannotKeepTheWaitGoing) {
   if (geteuid() != 0) GTEST_SKIP() << "lowering lease-break-time needs root";
   const LoweredLeaseBreakTime lowered(2);
+  if (lowered.refused()) GTEST_SKIP() << "only the machine's root may lower lease-break-time";
   ASSERT_TRUE(lowered.set()) << lowered.WhyNot();
   const struct {
     const char *what;
@@ -525,6 +529,7 @@ TEST_F(PosixFileLayer, ASignalToTheStampingThreadEndsItsWait) {
 TEST_F(PosixFileLayer, ASignalToTheProcessEndsTheWaitOnlyOnTheThreadThatTakesIt) {
   if (geteuid() != 0) GTEST_SKIP() << "lowering lease-break-time needs root";
   const LoweredLeaseBreakTime lowered(2);
+  if (lowered.refused()) GTEST_SKIP() << "only the machine's root may lower lease-break-time";
   ASSERT_TRUE(lowered.set()) << lowered.WhyNot();
   struct sigaction action {}, before {};
   action.sa_handler = CountUsr1;
