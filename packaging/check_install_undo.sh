@@ -62,6 +62,8 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
 # keeps its note, so that one who may can undo it after.
 mkdir "$scratch/user"
 cp "$record" "$scratch/user/record"
+# Where nobody may read it, whatever the tree's own modes (a package build's).
+cp "$(dirname "$0")/uninstall.cmake" "$scratch/user/"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chmod 711 "$scratch"
@@ -72,7 +74,7 @@ else
 fi
 undo_status=0
 out=$(cd "$scratch/user" && "${as_user[@]}" cmake -DRECORD="$scratch/user/record" \
-        -P "$(dirname "$0")/uninstall.cmake" 2>&1) || undo_status=$?
+        -P "$scratch/user/uninstall.cmake" 2>&1) || undo_status=$?
 [ "$(id -u)" -eq 0 ] || chmod 755 "$libdir"
 [ "$undo_status" -ne 0 ] || fail "an undo that could not remove the module exits 0"
 grep -q -F "$libdir/libzylutil.so" <<<"$(sed -n '/could not remove/,$p' <<<"$out")" ||
