@@ -62,7 +62,7 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
 # keeps its note, so that one who may can undo it after.
 mkdir "$scratch/user"
 cp "$record" "$scratch/user/record"
-# Where nobody may read it, whatever the tree's own modes (a package build's).
+# Where nobody may read it, whatever the tree's own modes.
 cp "$(dirname "$0")/uninstall.cmake" "$scratch/user/"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -72,15 +72,20 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   chmod 555 "$libdir"
 fi
-undo_status=0
-out=$(cd "$scratch/user" && "${as_user[@]}" cmake -DRECORD="$scratch/user/record" \
-        -P "$scratch/user/uninstall.cmake" 2>&1) || undo_status=$?
-[ "$(id -u)" -eq 0 ] || chmod 755 "$libdir"
-[ "$undo_status" -ne 0 ] || fail "an undo that could not remove the module exits 0"
-grep -q -F "$libdir/libzylutil.so" <<<"$(sed -n '/could not remove/,$p' <<<"$out")" ||
-  fail "an undo that could not remove the module does not name it: $out"
-[ -f "$libdir/libzylutil.so" ] || fail "the module is gone after an undo that said it could not remove it"
-[ -f "$scratch/user/record" ] || fail "an undo that could not remove the module removed its note"
+if [ ${#as_user[@]} -gt 0 ] && ! "${as_user[@]}" test -r "$scratch/user/uninstall.cmake"; then
+  # A directory above the scratch is closed to nobody (a package build's).
+  echo "(the undo by a user who may not remove the files: skipped, nobody cannot reach $scratch)"
+else
+  undo_status=0
+  out=$(cd "$scratch/user" && "${as_user[@]}" cmake -DRECORD="$scratch/user/record" \
+          -P "$scratch/user/uninstall.cmake" 2>&1) || undo_status=$?
+  [ "$(id -u)" -eq 0 ] || chmod 755 "$libdir"
+  [ "$undo_status" -ne 0 ] || fail "an undo that could not remove the module exits 0"
+  grep -q -F "$libdir/libzylutil.so" <<<"$(sed -n '/could not remove/,$p' <<<"$out")" ||
+    fail "an undo that could not remove the module does not name it: $out"
+  [ -f "$libdir/libzylutil.so" ] || fail "the module is gone after an undo that said it could not remove it"
+  [ -f "$scratch/user/record" ] || fail "an undo that could not remove the module removed its note"
+fi
 
 cmake --build "$build" --target uninstall >"$scratch/undo.log" 2>&1 ||
   { cat "$scratch/undo.log"; fail "the uninstall target failed"; }
