@@ -93,9 +93,9 @@ trap 'echo "check_source_package.sh: interrupted" >&2; exit 130' HUP INT TERM
 if [ "$is_root" = yes ] && [ -z "${ZYL_ROOT_SUBIDS:-}" ]; then
   base=$(awk -F: 'BEGIN { top = 1879048192 } { end = $2 + $3; if (end > top) top = end } END { printf "%d\n", top }' \
            /etc/subuid /etc/subgid 2>/dev/null)
-  for file in subuid subgid; do
-    { [ -s "/etc/$file" ] && cat "/etc/$file"; echo "root:$base:65536"; } >"$scratch/$file"
-  done
+  # Root's range alone: the tools read the first entry they find (util-linux's
+  # --map-auto, seen taking another user's).
+  for file in subuid subgid; do echo "root:$base:65536" >"$scratch/$file"; done
   # The run's own process, so that an interrupt reaches it and this one
   # removes the scratch after.
   arguments=("$suite")
