@@ -1,21 +1,23 @@
-// The local zone on Windows: the zone Windows is set to, by its rules for
-// the year in question; or, where the host's clock is the C runtime's
-// localtime and TZ names a zone in the C runtime's own form, that zone, so
-// that a stamp means the time the host's TIME() shows (c_runtime_tz.h).
-// Neither the C library's mktime nor LocalFileTimeToFileTime will do for
-// the system's zone: the latter applies today's offset to every date (a
-// winter stamp made in summer would be an hour off), and mktime under Wine
-// takes the same shortcut.  GetTimeZoneInformationForYear
-// gives a year's own rules, and where the zone has none by year, the rules
-// the system has now are taken (see below); its ...Ex companion, which
-// would take a dynamic zone's record, is a stub that crashes under Wine 8,
-// and is not needed: the plain one reads the zone's dynamic rules itself.
-// The search for the moment a local time names (local_time.cpp) asks only
-// this conversion, so a time the clocks skip is refused and a repeated one
-// resolved as on POSIX.  Windows reads its zone, and TZ is read, at every
-// call: there is nothing to follow.  Every Win32 call goes through
-// win32_zone_calls.h.
-#include "civil_time/c_runtime_tz.h"
+// The local zone on Windows, as the clock of the host that stamps shows it,
+// so that the moment given is the moment that host shows for the file.  A
+// host whose clock is its C runtime's localtime (Regina's TIME(), DATE()
+// and STREAM(..., 'QUERY TIMESTAMP') are) gets a stamp converted by that
+// very runtime's localtime (win32_zone_calls.h tells which): TZ as the
+// runtime reads it, whatever its form, and where TZ is unset the rules the
+// system has now, which the runtime keeps for every year; rather than the
+// library's own reading of either, which can only agree with the runtime
+// where it reads alike.  Other hosts (ooRexx, whose clock is the system's)
+// get the system's zone, by its rules for the year in question: neither
+// LocalFileTimeToFileTime (today's offset for every date) nor mktime
+// will do.  GetTimeZoneInformationForYear gives a year's own rules, and
+// where the zone has none by year, the rules the system has now are taken
+// (see below); its ...Ex companion, which would take a dynamic zone's
+// record, is a stub that crashes under Wine 8, and is not needed: the plain
+// one reads the zone's dynamic rules itself.  The search for the moment a
+// local time names (local_time.cpp) asks only this conversion, so a time
+// the host's clock skips is refused and a repeated one resolved as on
+// POSIX.  The zone, and the host, are read at every call: there is nothing
+// to follow.  Every Win32 call goes through win32_zone_calls.h.
 #include "civil_time/file_time.h"
 #include "civil_time/local_time.h"
 #include "civil_time/win32_zone_calls.h"
@@ -26,38 +28,21 @@ void FollowZoneNamedByTz() {}
 
 namespace {
 
-// The zone TZ names, where the host's clock follows it: TZ as it is at the
-// call, as on POSIX, so that a TZ the program sets holds for its next
-// stamp.  The host's TIME() may not follow such a TZ: a C runtime reads TZ
-// once (under Wine, a TZ Regina's program sets before its first TIME()
-// moves no TIME() of it).
-bool ZoneOfTz(CRuntimeZone *out) {
-  char tz[32];
-  return !win32_zone::HostClockIsTheSystems() && win32_zone::TzOfEnvironment(tz, sizeof tz) &&
-         ReadCRuntimeTz(tz, out);
-}
-
 CivilTime CivilOf(const win32_zone::SystemTime &fields) {
   return CivilTime{fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second};
-}
-
-bool FieldsOf(std::time_t shown_as_utc, CivilTime *out) {
-  win32_zone::SystemTime fields;
-  if (!FileTimeHolds(shown_as_utc) ||
-      !win32_zone::FieldsOfTicks(FileTimeTicksOf(shown_as_utc), &fields)) {
-    return false;
-  }
-  *out = CivilOf(fields);
-  return true;
 }
 
 }  // namespace
 
 bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {
   if (!FileTimeHolds(moment)) return false;
-  CRuntimeZone tz_zone;
-  if (ZoneOfTz(&tz_zone)) {
-    return FieldsOf(static_cast<std::time_t>(CRuntimeShownSeconds(tz_zone, moment)), out);
+  if (const win32_zone::LocalTimeCall localtime = win32_zone::HostCRuntimeClock()) {
+    std::tm fields{};
+    const long long seconds = moment;
+    if (localtime(&fields, &seconds) != 0) return false;
+    *out = CivilTime{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                     fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+    return true;
   }
   win32_zone::SystemTime utc, local;
   if (!win32_zone::FieldsOfTicks(FileTimeTicksOf(moment), &utc)) return false;

@@ -6,8 +6,8 @@
 #ifndef ZYLUTIL_CIVIL_TIME_WIN32_ZONE_CALLS_H
 #define ZYLUTIL_CIVIL_TIME_WIN32_ZONE_CALLS_H
 
-#include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 namespace win32_zone {
 
@@ -32,14 +32,17 @@ bool RulesNow(ZoneRules *out);
 // UTC's fields as the local time of those rules
 // (SystemTimeToTzSpecificLocalTime).
 bool LocalOfUtc(const ZoneRules &rules, const SystemTime &utc, SystemTime *out);
-// TZ in the process's environment (GetEnvironmentVariableA), which the
-// C runtime's putenv writes too and VALUE(..., 'ENVIRONMENT') reads,
-// NUL-terminated; false where it is unset or empty, or does not fit in
-// `size`.
-bool TzOfEnvironment(char *out, std::size_t size);
-// Whether the host's clock is the system's, whatever TZ says: ooRexx's
-// (rexxapi.dll is in the process).
-bool HostClockIsTheSystems();
+// The localtime of a C runtime (_localtime64_s's form): 0, with what the
+// runtime's clock shows at `*moment` in `*out`.
+using LocalTimeCall = int (*)(std::tm *out, const long long *moment);
+// The host's clock, told by the host that called the library: the module
+// of the first caller on this thread's stack that is not the library
+// itself.  ooRexx's (rexx.dll, rexxapi.dll) is the system's, whatever TZ
+// says: null.  Any other host's is its C runtime's localtime, that of the
+// runtime its module imports (ucrtbase, else msvcrt), which reads TZ in
+// its own way, and the system's zone where TZ is unset; null where it
+// imports neither, as no other module can reach a runtime linked inside.
+LocalTimeCall HostCRuntimeClock();
 
 }  // namespace win32_zone
 

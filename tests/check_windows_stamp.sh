@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # A stamp by the Windows DLL under regina.exe in Wine, read back from Linux
-# (stat, not the Windows side's view): the last-access and last-write times
-# of a file in a scratch directory of this check's own are the moment, in
-# UTC, in a zone with summer time, in weeks where Wine's rules (today's)
-# differ from tzdata's, and in a zone that has no Windows key (whose rules
-# of today the stamp then follows), and its contents are as they were.
-# Then TZ as a Windows user sets it, in cmd, before starting the host, with
-# Wine's zone Berlin's: a stamp is the time the host's own clock shows
-# (Regina's is the C runtime's, which follows such a TZ); and a TZ the
-# script sets holds for its stamp, as on Linux, though the host's clock
-# keeps the zone it started in.
+# (stat, not the Windows side's view) and by the host's own clock: the
+# last-access and last-write times of a file in a scratch directory of this
+# check's own are the moment that host's clock (its C runtime's localtime)
+# shows as the local time given, and its contents are as they were.  With
+# TZ as Wine passes it on from Linux (a Unix zone name, which the runtime
+# reads in its own way), and as a Windows user sets it in cmd before
+# starting the host, with Wine's zone Berlin's; and where the script sets
+# TZ, which the runtime, having read it at its start, does not follow; and
+# with a DLL named rexxapi.dll (FAKE_REXXAPI_DIR's, no ooRexx) loaded by
+# the program, which leaves the host Regina.
 # The creation time Wine does not keep (test_os2_file_win32_calls shows what
 # the DLL gives SetFileTime).
-# Usage: check_windows_stamp.sh REGINA_WINDOWS_DIR DLL_DIR
+# Usage: check_windows_stamp.sh REGINA_WINDOWS_DIR DLL_DIR FAKE_REXXAPI_DIR
 set -u
 # shellcheck source=../scripts/usage.sh
 . "$(dirname "$0")/../scripts/usage.sh"
@@ -20,9 +20,9 @@ zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=rexx/hosts.sh
 . "$here/rexx/hosts.sh"
-[ $# -eq 2 ] || { echo "check_windows_stamp.sh: give the regina.exe directory and the DLL's" >&2; exit 2; }
+[ $# -eq 3 ] || { echo "check_windows_stamp.sh: give the regina.exe directory, the DLL's, and the stand-in rexxapi.dll's" >&2; exit 2; }
 regina_dir=$1
-WINEPATH=$(windows_path "$2")
+WINEPATH="$(windows_path "$2");$(windows_path "$3")"
 export WINEPATH WINEDEBUG=-all
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-windows-stamp-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -65,32 +65,33 @@ REXX
 
 # TZ as Wine passes it on from Linux, where it chooses Wine's zone too: the
 # zone, the local time stamped, the moment Linux must read back, and what
-# the host's clock shows.  Australia/Lord_Howe has no Windows zone key:
-# Wine gives the zone's rules of today alone, whose June is UTC+10:30 as in
-# 1995.  Wine has no rules but today's for any zone: Berlin's 30 September
-# 1985 is summer time by them (tzdata: the day after it ended), New York's
-# 20 March 1995 too (tzdata: before it began), an hour off tzdata each.  A
-# Unix zone name is no zone to the C runtime, which reads it as UTC with a
-# summer hour, so the host's clock shows another time than the stamp's.
+# the host's clock shows.  A Unix zone name is no zone to the C runtime,
+# which reads it as its first three letters, offset 0 and a summer name: UTC
+# with the United States' summer hour.  The stamp follows that clock all
+# the same, as the host shows it: Berlin's 30 September 1985 is summer time
+# by it, New York's 20 March 1995 is not, and so is June in a zone that has
+# no Windows key (Australia/Lord_Howe).
 june='15 6 1995 14 30 58'
 for case in "UTC0|$june|803226658|1995-06-15 14:30:58" \
-            "Europe/Berlin|$june|803219458|1995-06-15 13:30:58" \
-            "Europe/Berlin|30 9 1985 12 0 0|496922400|1985-09-30 11:00:00" \
-            "America/New_York|20 3 1995 12 0 0|795715200|1995-03-20 16:00:00" \
-            "Australia/Lord_Howe|$june|803188858|1995-06-15 05:00:58"; do
+            "Europe/Berlin|$june|803223058|1995-06-15 14:30:58" \
+            "Europe/Berlin|30 9 1985 12 0 0|496926000|1985-09-30 12:00:00" \
+            "America/New_York|20 3 1995 12 0 0|795700800|1995-03-20 12:00:00" \
+            "Australia/Lord_Howe|$june|803223058|1995-06-15 14:30:58"; do
   IFS='|' read -r zone when wanted shown <<<"$case"
   stamp_and_check "TZ=$zone" "$when" "$wanted" "$shown" "" \
     env -u TMPDIR TZ="$zone" "${ZYL_WINE64:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")"
 done
 
 # TZ as a Windows user sets it, in cmd before the host starts ("" for
-# removed), with Wine's zone Berlin's; what the script does first; the
-# moment Linux must read back; and what the host's clock shows.  A C
-# runtime reads TZ once, so a TZ the program sets holds for the stamp and
-# moves no TIME().
+# removed: the zone Windows is set to, by its rules of now), with Wine's
+# zone Berlin's; what the script does first; the moment Linux must read
+# back; and what the host's clock shows.  The host's C runtime reads TZ
+# once, at its start, so a TZ the program sets moves neither its clock nor
+# the stamp.
 for case in "||803219458|1995-06-15 14:30:58" "JST-9||803194258|1995-06-15 14:30:58" \
             "EST5EDT||803241058|1995-06-15 14:30:58" "IST-5:30||803206858|1995-06-15 14:30:58" \
-            "|call value 'TZ', 'JST-9', 'ENVIRONMENT'|803194258|1995-06-15 07:30:58"; do
+            "|call value 'TZ', 'JST-9', 'ENVIRONMENT'|803219458|1995-06-15 14:30:58" \
+            "JST-9|call RxFuncAdd 'FakeRexxapiLoaded', 'rexxapi', 'FakeRexxapiLoaded'; if FakeRexxapiLoaded() \\= 1 then say 'no rexxapi'|803194258|1995-06-15 14:30:58"; do
   IFS='|' read -r tz first wanted shown <<<"$case"
   printf '@set TZ=%s\r\n@"%s" "%s"\r\n' "$tz" "$host" "$(windows_path "$scratch/stamp.rexx")" \
     >"$scratch/stamp.cmd"

@@ -69,12 +69,34 @@ bool LocalOfUtc(const ZoneRules &rules, const SystemTime &utc, SystemTime *out) 
   return true;
 }
 
-bool TzOfEnvironment(char *out, std::size_t size) {
-  if (recording.tz.empty() || recording.tz.size() >= size) return false;
-  std::memcpy(out, recording.tz.c_str(), recording.tz.size() + 1);
-  return true;
+namespace {
+
+// The made-up runtime's localtime: its offset, and an hour more from 2 April
+// 2:00 UTC to 29 October 2:00 UTC of each year.
+int RuntimeLocalTime(std::tm *out, const long long *moment) {
+  ++recording.runtime_asked;
+  const SystemTime utc = FieldsOfSeconds(*moment);
+  const long long day = DaysOfCivil(utc.year, utc.month, utc.day);
+  const long long of_day = *moment - day * 86400;
+  const long long starts = DaysOfCivil(utc.year, 4, 2), ends = DaysOfCivil(utc.year, 10, 29);
+  const bool summer = (day > starts || (day == starts && of_day >= 7200)) &&
+                      (day < ends || (day == ends && of_day < 7200));
+  const SystemTime local =
+      FieldsOfSeconds(*moment + (RecordingZone::kRuntimeOffsetHours + (summer ? 1 : 0)) * 3600LL);
+  *out = std::tm{};
+  out->tm_year = local.year - 1900;
+  out->tm_mon = local.month - 1;
+  out->tm_mday = local.day;
+  out->tm_hour = local.hour;
+  out->tm_min = local.minute;
+  out->tm_sec = local.second;
+  return 0;
 }
 
-bool HostClockIsTheSystems() { return recording.host_clock_is_the_systems; }
+}  // namespace
+
+LocalTimeCall HostCRuntimeClock() {
+  return recording.host_clock_is_the_systems ? nullptr : RuntimeLocalTime;
+}
 
 }  // namespace win32_zone

@@ -1,9 +1,9 @@
 // The Windows zone (civil_time/local_time_win32.cpp) over a stand-in of its
-// Win32 calls, on any platform: a conversion asks for the rules of the
-// moment's own year, so that a stamp of a year whose rules differ from
-// today's follows that year's; a zone with no key takes the rules the
-// system has now; and a TZ in the C runtime's form is followed where the
-// host's clock follows it, so that a stamp agrees with the host's TIME().
+// Win32 calls, on any platform: where the host's clock is its C runtime's,
+// that runtime converts, so that a stamp is what the host's clock shows; where
+// it is the system's, a conversion asks for the rules of the moment's own
+// year, so that a stamp of a year whose rules differ from today's follows
+// that year's, and a zone with no key takes the rules the system has now.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -21,13 +21,13 @@ std::time_t UtcSeconds(int year, int month, int day, int hour, int minute, int s
                                   hour * 3600 + minute * 60 + second);
 }
 
-TEST(Win32Zone, EachMomentIsReadByTheRulesOfItsOwnYear) {
+TEST(Win32Zone, UnderTheSystemsClockEachMomentIsReadByTheRulesOfItsOwnYear) {
   const struct {
     int year;
     int offset_hours;
   } cases[] = {{1995, 1}, {1999, 1}, {2001, 2}};
   for (const auto &c : cases) {
-    ResetZoneRecording();
+    ResetZoneRecording().host_clock_is_the_systems = true;
     CivilTime local;
     ASSERT_TRUE(UnixToLocalCivil(UtcSeconds(c.year, 6, 15, 12, 30, 58), &local)) << c.year;
     EXPECT_EQ(local.year, c.year);
@@ -38,7 +38,7 @@ TEST(Win32Zone, EachMomentIsReadByTheRulesOfItsOwnYear) {
 }
 
 TEST(Win32Zone, ALocalTimeOfAnOldYearNamesTheMomentByThatYearsRules) {
-  ResetZoneRecording();
+  ResetZoneRecording().host_clock_is_the_systems = true;
   std::time_t moment;
   ASSERT_TRUE(LocalCivilToUnix(CivilTime{1995, 6, 15, 14, 30, 58}, &moment));
   EXPECT_EQ(moment, UtcSeconds(1995, 6, 15, 13, 30, 58));
@@ -46,47 +46,39 @@ TEST(Win32Zone, ALocalTimeOfAnOldYearNamesTheMomentByThatYearsRules) {
 }
 
 TEST(Win32Zone, AZoneWithNoKeyTakesTheRulesTheSystemHasNow) {
-  ResetZoneRecording().has_key = false;
+  RecordingZone &zone = ResetZoneRecording();
+  zone.host_clock_is_the_systems = true;
+  zone.has_key = false;
   CivilTime local;
   ASSERT_TRUE(UnixToLocalCivil(UtcSeconds(1995, 6, 15, 12, 30, 58), &local));
   EXPECT_EQ(local.hour, 15);
   EXPECT_EQ(ZoneRecording().now_asked, 1);
 }
 
-TEST(Win32Zone, TzInTheCRuntimesFormIsFollowedWhereTheHostsClockFollowsIt) {
-  const struct {
-    const char *tz;
-    bool host_clock_is_the_systems;
-    int hour;  // of 1995-06-15 12:30:58 UTC
-  } cases[] = {
-      {"", false, 13},               // unset: the system's rules of 1995
-      {"JST-9", false, 21},          // Regina's clock is the C runtime's
-      {"EST5EDT", false, 8},         // with summer time
-      {"JST-9", true, 13},           // ooRexx's clock is the system's
-      {"Europe/Berlin", false, 13},  // no zone to the C runtime
-  };
-  for (const auto &c : cases) {
-    RecordingZone &zone = ResetZoneRecording();
-    zone.tz = c.tz;
-    zone.host_clock_is_the_systems = c.host_clock_is_the_systems;
-    CivilTime local;
-    ASSERT_TRUE(UnixToLocalCivil(UtcSeconds(1995, 6, 15, 12, 30, 58), &local)) << c.tz;
-    EXPECT_EQ(local.hour, c.hour) << c.tz << ' ' << c.host_clock_is_the_systems;
-    EXPECT_EQ(local.minute, 30) << c.tz;
-    const bool followed = c.hour != 13;
-    EXPECT_EQ(ZoneRecording().years_asked.empty(), followed) << c.tz;
-  }
+// A host whose clock is its C runtime's (Regina's) gets that runtime's
+// conversion and no rules of the system's: the time it shows is the stamp.
+TEST(Win32Zone, UnderAHostsCRuntimeClockThatRuntimeConverts) {
+  ResetZoneRecording();
+  CivilTime local;
+  ASSERT_TRUE(UnixToLocalCivil(UtcSeconds(1995, 6, 15, 12, 30, 58), &local));
+  EXPECT_EQ(local, (CivilTime{1995, 6, 15, 22, 30, 58}));
+  ASSERT_TRUE(UnixToLocalCivil(UtcSeconds(1995, 1, 15, 12, 30, 58), &local));
+  EXPECT_EQ(local, (CivilTime{1995, 1, 15, 21, 30, 58}));
+  EXPECT_EQ(ZoneRecording().runtime_asked, 2);
+  EXPECT_TRUE(ZoneRecording().years_asked.empty());
+  EXPECT_EQ(ZoneRecording().now_asked, 0);
 }
 
-TEST(Win32Zone, UnderTzTheHourTheClocksSkipIsRefusedAndTheRepeatedOneResolved) {
-  ResetZoneRecording().tz = "EST5EDT";
+// By that clock, the hour it skips is refused, and one it shows twice
+// resolved as on POSIX: east of Greenwich the later of the two.
+TEST(Win32Zone, UnderAHostsCRuntimeClockTheHourItSkipsIsRefused) {
+  ResetZoneRecording();
   std::time_t moment;
-  EXPECT_FALSE(LocalCivilToUnix(CivilTime{1995, 4, 2, 2, 30, 0}, &moment));
-  ASSERT_TRUE(LocalCivilToUnix(CivilTime{1995, 4, 2, 3, 30, 0}, &moment));
-  EXPECT_EQ(moment, UtcSeconds(1995, 4, 2, 7, 30, 0));
-  // West of Greenwich the earlier of the two, as on POSIX.
-  ASSERT_TRUE(LocalCivilToUnix(CivilTime{1995, 10, 29, 1, 30, 0}, &moment));
-  EXPECT_EQ(moment, UtcSeconds(1995, 10, 29, 5, 30, 0));
+  EXPECT_FALSE(LocalCivilToUnix(CivilTime{1995, 4, 2, 11, 30, 0}, &moment));
+  ASSERT_TRUE(LocalCivilToUnix(CivilTime{1995, 4, 2, 12, 30, 0}, &moment));
+  EXPECT_EQ(moment, UtcSeconds(1995, 4, 2, 2, 30, 0));
+  ASSERT_TRUE(LocalCivilToUnix(CivilTime{1995, 10, 29, 11, 30, 0}, &moment));
+  EXPECT_EQ(moment, UtcSeconds(1995, 10, 29, 2, 30, 0));
   EXPECT_TRUE(ZoneRecording().years_asked.empty());
 }
 

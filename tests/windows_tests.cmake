@@ -95,10 +95,29 @@ if(ZYL_REGINA_WINDOWS AND CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME rexx_scripts_under_regina_for_windows
     COMMAND ${zyl_tests}/rexx/run_rexx_tests.sh windows=${ZYL_REGINA_WINDOWS} $<TARGET_FILE_DIR:zylutil>
             ${zyl_tests}/rexx/test_stamp_files.rexx ${zyl_tests}/rexx/test_load_and_drop.rexx)
+  # A stand-in of ooRexx's rexxapi.dll, which the stamp check loads into
+  # Regina, in a directory of its own.
+  add_library(fake_rexxapi SHARED ${zyl_tests}/fake_rexxapi.cpp)
+  target_include_directories(fake_rexxapi PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_options(fake_rexxapi PRIVATE -static -Wl,--kill-at)
+  set_target_properties(fake_rexxapi PROPERTIES OUTPUT_NAME rexxapi PREFIX "" SUFFIX .dll
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fake-rexxapi)
   add_test(NAME windows_stamp_read_back_from_linux
-    COMMAND ${zyl_tests}/check_windows_stamp.sh ${ZYL_REGINA_WINDOWS} $<TARGET_FILE_DIR:zylutil>)
+    COMMAND ${zyl_tests}/check_windows_stamp.sh ${ZYL_REGINA_WINDOWS} $<TARGET_FILE_DIR:zylutil>
+            $<TARGET_FILE_DIR:fake_rexxapi>)
   set_tests_properties(rexx_scripts_under_regina_for_windows windows_stamp_read_back_from_linux
     PROPERTIES ENVIRONMENT "${zyl_wine_env}" TIMEOUT 300)
+  # The round trip in every zone Wine has, and under TZ as the C runtime
+  # reads it.  Its cases run side by side, as many as CTest may run tests:
+  # it takes every slot, so that it runs alone.
+  add_executable(zone_key ${zyl_tests}/zone_key.cpp)
+  target_link_options(zone_key PRIVATE -static)
+  add_test(NAME windows_zones_read_back_by_the_hosts_clock
+    COMMAND ${zyl_tests}/check_windows_zones.sh ${ZYL_REGINA_WINDOWS} $<TARGET_FILE_DIR:zylutil>
+            $<TARGET_FILE:zone_key>)
+  cmake_host_system_information(RESULT zyl_cores QUERY NUMBER_OF_LOGICAL_CORES)
+  set_tests_properties(windows_zones_read_back_by_the_hosts_clock PROPERTIES
+    ENVIRONMENT "${zyl_wine_env}" TIMEOUT 900 PROCESSORS ${zyl_cores})
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
   zyl_missing("Regina for Windows (ZYL_REGINA_WINDOWS)" "the REXX tests under Wine")
 endif()

@@ -58,12 +58,13 @@ utc = scratch'/utc.txt'
 call lineout utc, 'x'
 call stream utc, 'c', 'close'
 call expect 'stamp in UTC', ZylSetFileTimestamp(utc, 15, 6, 1999, 17, 0, 0), '0'
-/* ooRexx for Windows stamps in the zone Windows is set to, whatever TZ the
-   program sets, as its clock does: there the same moment is 17:00. */
+/* On Windows a TZ the program sets moves neither the host's clock nor the
+   stamp: Regina's C runtime reads TZ once, when the host first asks the
+   time, and ooRexx's clock is the system's.  There the same moment is
+   17:00. */
 parse source system .
-parse version version
 hour = 12
-if left(system, 3) == 'WIN' & pos('ooRexx', version) > 0 then hour = 17
+if left(system, 3) == 'WIN' then hour = 17
 call value 'TZ', 'EST5', 'ENVIRONMENT'
 call expect 'stamp with a TZ the program set', ZylSetFileTimestamp(file, 15, 6, 1999, hour, 0, 0), '0'
 call value 'TZ', 'UTC0', 'ENVIRONMENT'
