@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds Regina for 64-bit Windows from its source tarball with Debian's
-# mingw-w64, once per machine, into a cache outside the work tree keyed by
-# the tarball's checksum (see cache.sh), and prints the directory that holds
-# regina.exe and regina.dll, which run under wine64.  Regina's own makefile
+# Builds Regina for 64-bit Windows (or, given i686, 32-bit Windows) from its
+# source tarball with Debian's mingw-w64, once per machine, into a cache
+# outside the work tree keyed by the tarball's checksum (see cache.sh), and
+# prints the directory that holds regina.exe and regina.dll, which run
+# under wine64 (the 32-bit ones under 32-bit Wine).  Regina's own makefile
 # for mingw is written for a Windows shell, so its object list is compiled
 # here, with the few changes the sources need: one EXPORTS line in the DLL's
 # module definition (GNU ld takes no EXPORTS on every line), the min() that
 # mingw's headers do not define, contrib/time64.c compiled in, winpthread
 # (for clock_gettime) and the GCC runtime linked in so that no other DLL is
 # needed, and no resource files.
-# Usage: build-regina-windows.sh TARBALL
+# Usage: build-regina-windows.sh TARBALL [x86_64|i686]
 set -euo pipefail
 # shellcheck source=usage.sh
 . "$(dirname "$0")/usage.sh"
@@ -17,7 +18,15 @@ zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=${1-}
 [ -f "$tarball" ] || { echo "build-regina-windows.sh: no tarball at '$tarball'" >&2; exit 2; }
-cc=x86_64-w64-mingw32-gcc-posix
+machine=${2:-x86_64}
+case $machine in
+  # A 32-bit time_t is mingw-w64's default there, a 64-bit one Microsoft's
+  # C compiler's, with which Windows hosts are built.
+  i686) bits=32; bits_flags=(-D__MINGW_USE_VC2005_COMPAT); name=regina-windows32 ;;
+  x86_64) bits=64; bits_flags=(); name=regina-windows ;;
+  *) echo "build-regina-windows.sh: x86_64 or i686, not '$machine'" >&2; exit 2 ;;
+esac
+cc=$machine-w64-mingw32-gcc-posix
 command -v "$cc" >/dev/null ||
   { echo "build-regina-windows.sh: $cc is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 # shellcheck source=cache.sh
@@ -25,7 +34,7 @@ command -v "$cc" >/dev/null ||
 # shellcheck source=old-c.sh
 . "$here/old-c.sh"
 sum=$(sha256sum "$tarball" | cut -c1-16)
-prefix="$zyl_cache/regina-windows-$sum"
+prefix="$zyl_cache/$name-$sum"
 if zyl_cache_ready "$prefix" "$prefix/regina.exe"; then
   echo "$prefix"
   exit 0
@@ -34,7 +43,7 @@ zyl_cache_begin "$prefix"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina-windows-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'echo "build-regina-windows.sh: interrupted" >&2; exit 130' HUP INT TERM
-echo "Building Regina for Windows from $tarball into $prefix (seconds, once per machine)" >&2
+echo "Building Regina for $bits-bit Windows from $tarball into $prefix (seconds, once per machine)" >&2
 tar -xf "$tarball" -C "$work"
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 # shellcheck disable=SC1091
@@ -42,8 +51,8 @@ src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 flags=(-O2 -w -funsigned-char -mthreads -I"$src" -I"$src/contrib"
        "-DREGINA_VERSION_DATE=\"${VER_DATE//\"/}\"" "-DREGINA_VERSION_MAJOR=\"$VER_MAJOR\""
        "-DREGINA_VERSION_MINOR=\"$VER_MINOR\"" "-DREGINA_VERSION_RELEASE=\"$VER_RELEASE\""
-       '-DREGINA_VERSION_SUPP=""' -DREGINA_BITS=64 '-Dmin(a,b)=(((a)<(b))?(a):(b))'
-       "${zyl_old_c_flags[@]}")
+       '-DREGINA_VERSION_SUPP=""' "-DREGINA_BITS=$bits" '-Dmin(a,b)=(((a)<(b))?(a):(b))'
+       "${bits_flags[@]}" "${zyl_old_c_flags[@]}")
 # The interpreter's sources as its DLL has them (the makefile's TSFILES,
 # without the generic call interface).
 sources=(funcs builtin error variable extstack rexxbif interprt debug dbgfuncs memory parsing

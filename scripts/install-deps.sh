@@ -21,6 +21,7 @@ packages=(
   git dpkg-dev zstd distro-info             # the source package, from the commit checked out
   sbuild mmdebstrap uidmap autopkgtest piuparts  # Debian's tools that build, lint, test and install it
   "${windows[@]}" wine64                    # the Windows DLLs, and their tests under Wine
+  arch-test                                 # mmdebstrap's i386 root of 32-bit Wine (scripts/wine32-root.sh)
   locales                                   # a Japanese locale made for a Windows test (code page 932)
 )
 # The tests read the right/ zones, which Debian 13 moved from tzdata to

@@ -111,6 +111,7 @@ finish() {
   [ -z "${sentinel:-}" ] || kill "$sentinel" 2>/dev/null
   oorexx_daemon_stop "$ZYL_RXAPI_BASE"
   zyl_wine_end "$scratch/wine"
+  zyl_wine_end "$scratch/wine32"
   zyl_remove_scratch "$scratch" "$ZYL_RXAPI_BASE" "$root"/build-*/tmp
 }
 # Debian's wine64 keeps its programs out of PATH.  Each runs without TMPDIR,
@@ -323,6 +324,8 @@ if [ -z "${ZYL_REGINA_NEWER:-}" ] && { wanted plain || wanted sanitizers; }; the
 fi
 
 summary=()
+# What a stage's tests run in (the 32-bit Windows stage's: an i386 root).
+suite_runner=()
 failures=0
 passed=0
 failed=0
@@ -383,7 +386,7 @@ suite() {  # suite NAME BUILD_DIR [cmake options...]
   echo "=== $name: running the tests"
   local status=0
   rm -f "$dir/junit.xml"
-  at_once ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --output-junit "$dir/junit.xml" "${tests[@]}" \
+  at_once "${suite_runner[@]}" ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" --output-junit "$dir/junit.xml" "${tests[@]}" \
     >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     cat "$dir/ctest.log"
@@ -417,15 +420,23 @@ for arch in "${emulated[@]}"; do
     skipped_names+=("$arch under qemu: the whole stage (${cross_why[$arch]})")
   fi
 done
-# The same sources as the Windows DLL, for 64-bit and 32-bit Windows; the
-# 64-bit one tested under Wine with Regina for Windows, built once per
+# The same sources as the Windows DLL, for 64-bit and 32-bit Windows, each
+# tested under Wine with Regina for Windows of its width, built once per
 # machine from the same tarball as the newer regina, in a Wine prefix of
-# this run's own; and the zip a Windows user gets.
+# this run's own: the 64-bit one under the machine's wine64, the 32-bit one
+# under 32-bit Wine in an i386 root of the project's own
+# (scripts/wine32-root.sh), which leaves the machine's packages as they
+# were, as the stage checks; and the zip a Windows user gets.
 if wanted windows; then
+  machine_packages() { dpkg-query -W -f '${Package}:${Architecture} ${Version}\n' 2>/dev/null | sort; }
+  packages_before=$(machine_packages)
   regina_windows=()
-  if [ -n "$regina_tarball" ] &&
-     at_once bash "$root/scripts/build-regina-windows.sh" "$regina_tarball" >"$scratch/regina-windows"; then
-    regina_windows=(-DZYL_REGINA_WINDOWS="$(cat "$scratch/regina-windows")")
+  regina_windows32=()
+  if [ -n "$regina_tarball" ]; then
+    ! at_once bash "$root/scripts/build-regina-windows.sh" "$regina_tarball" >"$scratch/regina-windows" ||
+      regina_windows=(-DZYL_REGINA_WINDOWS="$(cat "$scratch/regina-windows")")
+    ! at_once bash "$root/scripts/build-regina-windows.sh" "$regina_tarball" i686 >"$scratch/regina-windows32" ||
+      regina_windows32=(-DZYL_REGINA_WINDOWS="$(cat "$scratch/regina-windows32")")
   fi
   export WINEPREFIX=$scratch/wine WINEDEBUG=-all
   # No Mono or Gecko to offer: the tests need neither.
@@ -434,7 +445,31 @@ if wanted windows; then
   at_once env -u TMPDIR "$wine64" wineboot -i >"$scratch/wineboot.log" 2>&1 || cat "$scratch/wineboot.log"
   suite "Windows under Wine" "$root/build-windows" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x86_64.cmake" "${regina_windows[@]}"
-  suite "Windows, 32-bit DLL" "$root/build-windows32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-i686.cmake"
+  wine32_status=0
+  at_once bash "$root/scripts/wine32-root.sh" make >"$scratch/wine32-root" 2>"$scratch/wine32-root.log" ||
+    wine32_status=$?
+  if [ "$wine32_status" -eq 0 ]; then
+    WINEPREFIX=$scratch/wine32
+    suite_runner=(bash "$root/scripts/wine32-root.sh" run "$(cat "$scratch/wine32-root")")
+    at_once "${suite_runner[@]}" env -u TMPDIR /usr/lib/wine/wine wineboot -i >"$scratch/wineboot32.log" 2>&1 ||
+      cat "$scratch/wineboot32.log"
+    suite "Windows, 32-bit DLL under 32-bit Wine (an i386 root of the run's own)" "$root/build-windows32" \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-i686.cmake" -DZYL_WINE=/usr/lib/wine/wine "${regina_windows32[@]}"
+    suite_runner=()
+    zyl_wine_end "$WINEPREFIX"
+    WINEPREFIX=$scratch/wine
+  else
+    cat "$scratch/wine32-root.log"
+    suite "Windows, 32-bit DLL, built only" "$root/build-windows32" \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-i686.cmake" -DZYL_WINE=
+    if [ "$wine32_status" -eq 77 ]; then
+      summary+=("the 32-bit DLL under 32-bit Wine: skipped")
+      skipped=$((skipped + 1))
+      skipped_names+=("the 32-bit DLL under 32-bit Wine: $(sed 's/^wine32-root.sh: //' "$scratch/wine32-root.log" | tail -n 1)")
+    else
+      record "the 32-bit DLL under 32-bit Wine (its root could not be made)" 1
+    fi
+  fi
   zip_status=0
   at_once bash "$root/scripts/windows-zip.sh" "$root/build-windows" "$root/build-windows32" \
     >"$scratch/windows-zip" || zip_status=$?
@@ -447,7 +482,7 @@ if wanted windows; then
   if [ "$zip_status" -eq 0 ] && [ ${#regina_windows[@]} -gt 0 ]; then
     echo "=== the Windows zip's examples under regina.exe"
     examples_status=0
-    at_once env ZYL_WINE64="$wine64" bash "$root/tests/check_windows_examples.sh" "$(cat "$scratch/windows-zip")" \
+    at_once env ZYL_WINE="$wine64" bash "$root/tests/check_windows_examples.sh" "$(cat "$scratch/windows-zip")" \
       "$(cat "$scratch/regina-windows")" || examples_status=$?
     record "the Windows zip's examples" "$examples_status"
   elif [ "$zip_status" -eq 0 ]; then
@@ -457,6 +492,13 @@ if wanted windows; then
   fi
   zyl_wine_end "$WINEPREFIX"
   unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+  if [ "$(machine_packages)" = "$packages_before" ]; then
+    summary+=("the machine's packages: the same after the Windows stage as before")
+  else
+    echo "=== the machine's packages changed in the Windows stage:"
+    diff <(echo "$packages_before") <(machine_packages) || true
+    record "the machine's packages, after the Windows stage" 1
+  fi
 fi
 ! wanted sanitizers || suite "sanitizers" "$root/build-asan" -DZYL_SANITIZE=address,undefined
 

@@ -41,6 +41,7 @@ moments=(
   "plain;PosixFileLayer.ASignalToTheProcess;a lease test has lease-break-time lowered;lowered;KILL-test"
   "debian;-;sbuild builds the package;package-build;INT"
   "windows;rexx_scripts_under_regina_for_windows;Wine runs regina.exe;wine;INT"
+  "windows;rexx_scripts_under_regina_for_windows;32-bit Wine runs in its i386 root;wine32;INT"
 )
 [ $# -gt 0 ] || { echo "check_interrupts.sh: no stage given (check_interrupts.sh --help)" >&2; exit 2; }
 for stage in "$@"; do
@@ -101,7 +102,9 @@ happening() {  # happening WHAT TMP
     # sbuild keeps the mark from the build itself; its build log says when
     # the build has begun.
     package-build) runs '^sbuild$' && grep -q -s '^dpkg-buildpackage' "$2"/zylutil-*-source-package-*/first.log ;;
-    wine) runs '(^wine64(-preloader)?$|^wineserver$|regina\.exe$)' ;;
+    wine) runs '(^wine64(-preloader)?$|^wineserver(64)?$|regina\.exe$)' ;;
+    # Its server is the 32-bit root's alone.
+    wine32) runs '^wineserver32$' ;;
     daemon) runs '^rxapi$' ;;
     lowered) runs '^lease-break-time\.sh$' && [ "$(cat /proc/sys/fs/lease-break-time)" != "$lease_before" ] ;;
     immutable)

@@ -30,7 +30,7 @@ trap 'echo "check_windows_examples.sh: interrupted" >&2; exit 130' HUP INT TERM
 failures=0
 fail() { echo "not ok $*"; failures=$((failures + 1)); }
 export WINEDEBUG=-all
-wine=${ZYL_WINE64:-wine64}
+wine=${ZYL_WINE:-wine64}
 
 (cd "$scratch" && cmake -E tar xf "$zip") || { echo "check_windows_examples.sh: $zip does not unpack"; exit 1; }
 unpacked=$(find "$scratch" -mindepth 1 -maxdepth 1 -type d -name 'ZYLUTIL-*')

@@ -79,7 +79,7 @@ for case in "UTC0|$june|803226658|1995-06-15 14:30:58" \
             "Australia/Lord_Howe|$june|803223058|1995-06-15 14:30:58"; do
   IFS='|' read -r zone when wanted shown <<<"$case"
   stamp_and_check "TZ=$zone" "$when" "$wanted" "$shown" "" \
-    env -u TMPDIR TZ="$zone" "${ZYL_WINE64:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")"
+    env -u TMPDIR TZ="$zone" "${ZYL_WINE:-wine64}" "$regina_dir/regina.exe" "$(windows_path "$scratch/stamp.rexx")"
 done
 
 # TZ as a Windows user sets it, in cmd before the host starts ("" for
@@ -96,6 +96,6 @@ for case in "||803219458|1995-06-15 14:30:58" "JST-9||803194258|1995-06-15 14:30
   printf '@set TZ=%s\r\n@"%s" "%s"\r\n' "$tz" "$host" "$(windows_path "$scratch/stamp.rexx")" \
     >"$scratch/stamp.cmd"
   stamp_and_check "cmd's TZ ${tz:-removed}${first:+, then $first}" "$june" "$wanted" "$shown" "$first" \
-    env -u TMPDIR TZ=Europe/Berlin "${ZYL_WINE64:-wine64}" cmd /c "$(windows_path "$scratch/stamp.cmd")"
+    env -u TMPDIR TZ=Europe/Berlin "${ZYL_WINE:-wine64}" cmd /c "$(windows_path "$scratch/stamp.cmd")"
 done
 exit "$status"

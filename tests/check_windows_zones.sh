@@ -53,7 +53,7 @@ sweep() {
   printf '@"%s"\r\n@"%s" "%s" "%s"\r\n' "$ZYL_ZONES_KEY" "$ZYL_ZONES_HOST" "$ZYL_ZONES_SWEEP" \
     "$(windows_path "$file")" >>"$ZYL_ZONES_SCRATCH/$number.cmd"
   # Without TMPDIR, which Debian 13's Wine 10 aborts on (cmake/windows.cmake).
-  output=$(env -u TMPDIR TZ="$zone" "${ZYL_WINE64:-wine64}" cmd /c \
+  output=$(env -u TMPDIR TZ="$zone" "${ZYL_WINE:-wine64}" cmd /c \
              "$(windows_path "$ZYL_ZONES_SCRATCH/$number.cmd")" </dev/null 2>&1) || status=$?
   output=${output//$'\r'/}
   # The key's line, then the sweep's.

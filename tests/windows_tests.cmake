@@ -24,7 +24,7 @@ endif()
 # login shell's, seen) it is one without é, and no program, the host's own
 # file functions included, can name the file that the code-page test makes;
 # under a UTF-8 locale it is 1252, as the tests take it.
-set(zyl_wine_env WINEPREFIX=${zyl_wine_prefix} WINEDEBUG=-all ZYL_WINE64=${ZYL_WINE64}
+set(zyl_wine_env WINEPREFIX=${zyl_wine_prefix} WINEDEBUG=-all ZYL_WINE=${ZYL_WINE}
                  LC_ALL=C.UTF-8)
 
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)

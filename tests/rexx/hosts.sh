@@ -7,7 +7,7 @@
 # a Windows host, whose paths are given as Wine's Z: drive has them).  HOST
 # is regina (the one on PATH), regina=COMMAND for another (the 32-bit one,
 # say), oorexx=PREFIX for the ooRexx installed under PREFIX, or windows=DIR
-# for the regina.exe in DIR under wine64 (ZYL_WINE64, else wine64 on PATH),
+# for the regina.exe in DIR under wine64 (ZYL_WINE, else wine64 on PATH; a 32-bit regina.exe under the 32-bit Wine it names),
 # in the WINEPREFIX the caller gives.
 rexx_host() {
   oorexx_prefix=""
@@ -15,7 +15,7 @@ rexx_host() {
   case $1 in
     windows=*)
       # Without TMPDIR, which Debian 13's Wine 10 aborts on (cmake/windows.cmake).
-      interpreter=(env -u TMPDIR "${ZYL_WINE64:-wine64}" "${1#windows=}/regina.exe")
+      interpreter=(env -u TMPDIR "${ZYL_WINE:-wine64}" "${1#windows=}/regina.exe")
       label="regina for Windows under Wine"
       windows=yes
       ;;

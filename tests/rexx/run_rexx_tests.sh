@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test_*.rexx beside this script (or the scripts given), with
 # helpers.rexx appended, under one REXX host against the module in the given
-# directory, and counts their checks.
+# directory, and counts their checks (a line "# skipped: WHY" is a check
+# that cannot be made where it runs).
 # Usage: run_rexx_tests.sh HOST MODULE_DIR|installed [--requires NAME] [SCRIPT...]
 #   HOST is regina (the one on PATH), regina=COMMAND for another (the 32-bit
 #   one, say), or oorexx=PREFIX for the ooRexx installed under PREFIX.
@@ -63,6 +64,7 @@ export TZ=UTC0
 
 passed=0
 failed=0
+skipped=0
 for script in "${scripts[@]}"; do
   name=$(basename "$script")
   if [ "$oorexx_prefix" ] && ! oorexx_daemon_begin "$oorexx_prefix"; then
@@ -93,13 +95,16 @@ for script in "${scripts[@]}"; do
   printf '%s\n' "$output" | sed "s|^|$name: |"
   ok=$(printf '%s\n' "$output" | grep -c '^ok ')
   not_ok=$(printf '%s\n' "$output" | grep -c '^not ok ')
+  skips=$(printf '%s\n' "$output" | grep -c '^# skipped: ')
   passed=$((passed + ok))
   failed=$((failed + not_ok))
-  # A script that stops early or says nothing has failed as a whole.
-  if [ "$status" -ne 0 ] || [ "$ok" -eq 0 ] || grep -q -v -E '^(not )?ok ' <<<"$output"; then
+  skipped=$((skipped + skips))
+  # A script that stops early or says nothing has failed as a whole; a check
+  # that cannot be made where it runs says so, and why.
+  if [ "$status" -ne 0 ] || [ "$ok" -eq 0 ] || grep -q -v -E '^((not )?ok |# skipped: )' <<<"$output"; then
     echo "$name: ended badly (exit $status)"
     failed=$((failed + 1))
   fi
 done
-echo "$label: $passed passed, $failed failed"
+echo "$label: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -6,8 +6,8 @@
    shows twice.  Each stamp must answer 0 and read back by the same clock
    (STREAM's QUERY TIMESTAMP) as the time given, or, for a time the clock
    skips, answer 1 and leave the file as it was.  The first and last times
-   of the years are stamped too, so a zone whose offset never changed is
-   checked all the same.  Says one line: the counts, then each failure.
+   of the years are stamped too (refused where a change skips them), so a
+   zone whose offset never changed is checked all the same.  Says one line: the counts, then each failure.
    Exits 0 when every stamp held. */
 parse arg file
 call RxFuncAdd 'ZylSetFileTimestamp', 'ZYLUTIL', 'ZylSetFileTimestamp'
@@ -19,8 +19,7 @@ changes = 0
 stamped = 0
 refused = 0
 failures = ''
-call stamp 315532800 /* 1980-01-01 00:00:00, as a local time */, 1
-call stamp 946684798 /* 1999-12-31 23:59:58 */, 1
+gaps = ''
 /* A day and a half past each end: an offset reaches no further. */
 step = 21600
 moment = floor - 129600
@@ -41,6 +40,14 @@ do while moment < ceiling + 129600
   moment = next
   before = after
 end
+/* 1980-01-01 00:00:00 and 1999-12-31 23:59:58, as local times. */
+do local = 315532800 to 946684798 by 946684798 - 315532800
+  valid = 1
+  do i = 1 to words(gaps) by 2
+    if local >= word(gaps, i) & local < word(gaps, i + 1) then valid = 0
+  end
+  call stamp local, valid
+end
 say changes 'changes,' stamped 'times stamped,' refused 'refused as skipped'failures
 exit failures \== ''
 
@@ -52,7 +59,7 @@ offset: procedure expose epoch
 /* A change at the moment `at` from offset `from` to `to`: its edges, as
    local times in seconds since 1970, taken to the even second below, as a
    stamp takes them. */
-change: procedure expose file changes stamped refused failures epoch
+change: procedure expose file changes stamped refused failures epoch gaps
   parse arg at, from, to
   changes = changes + 1
   edge = at + from
@@ -60,6 +67,7 @@ change: procedure expose file changes stamped refused failures epoch
   call stamp even(at + to), 1   /* the first after it */
   if to > from then do
     /* Skipped: from at + from up to at + to. */
+    gaps = gaps edge (at + to)
     call stamp even(edge), 0
     call stamp even(at + to - 1), 0
   end

@@ -2,6 +2,7 @@
 /* Without this, Regina would run a function it cannot find as a command. */
 options NOEXT_COMMANDS_AS_FUNCS
 parse version version
+parse source system .
 names = 'ZylVer ZylLoadFuncs ZylDropFuncs ZylSetFileTimestamp'
 
 call expect 'RxFuncAdd of ZylLoadFuncs', RxFuncAdd('ZylLoadFuncs', 'ZYLUTIL', 'ZylLoadFuncs'), 0
@@ -29,6 +30,12 @@ if pos('ooRexx', version) > 0 then do
   call expect 'ooRexx takes no package entry for a function', RxFuncAdd('ZylPackageEntry', 'ZYLUTIL', 'RexxGetPackage'), 1
   call expect 'and has none to call', try('ZylPackageEntry()'), 'error 43'
 end
+/* On 32-bit Windows a REXX function pops the five words its caller pushed,
+   and the package entry, which ooRexx calls with none, pops none: called as
+   a function, it would leave the host's stack five words off (seen: Regina
+   crashes).  No one entry can be both there, so it is not called. */
+else if system == 'WIN32' then
+  say '# skipped: the package entry called as a function, on 32-bit Windows (docs/windows.md)'
 else do
   call expect 'RxFuncAdd of the package entry', RxFuncAdd('ZylPackageEntry', 'ZYLUTIL', 'RexxGetPackage'), 0
   call expect 'the package entry called as a function', try('ZylPackageEntry()'), 'error 40'
