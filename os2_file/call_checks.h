@@ -4,7 +4,7 @@
 #ifndef ZYLUTIL_OS2_FILE_CALL_CHECKS_H
 #define ZYLUTIL_OS2_FILE_CALL_CHECKS_H
 
-#include "os2_file/os2_file.h"
+#include "os2_file/os2_types.h"
 
 // DosOpen: only what stamping needs is provided, an existing file, read and
 // write access, no share restriction, no extended attributes.  Size and

@@ -1,11 +1,13 @@
 // The narrow interface below the OS/2 file layer (os2_file.cpp), one
-// implementation per platform, each in files of its own: POSIX's in
-// posix_file.cpp, Windows's in win32_file.cpp.  Each says what a stamp
-// needs of the system in plain values (a moment in whole seconds since
-// 1970, UTC, or none), answers with OS/2 codes, makes its system calls
-// through its own call table (posix_calls.h, win32_calls.h), and remembers
-// nothing between calls.  The handle is the OS/2 one, which each platform
-// makes from its own and takes back.
+// implementation per platform, each in a room of its own: POSIX's in
+// posix/file_platform.cpp, Windows's in win32/file_platform.cpp.  Each says
+// what a stamp needs of the system in plain values (a moment in whole
+// seconds since 1970, UTC, or none), answers with the OS/2 code of its own
+// error where OS/2 has one (kNoOs2Code where not: the layer above answers
+// its step's own), makes its system calls through its own call table
+// (posix/calls.h, win32/calls.h), and remembers nothing between calls.
+// The handle is the OS/2 one, which each platform makes from its own and
+// takes back.
 #ifndef ZYLUTIL_OS2_FILE_FILE_PLATFORM_H
 #define ZYLUTIL_OS2_FILE_FILE_PLATFORM_H
 
@@ -13,9 +15,13 @@
 #include <ctime>
 #include <optional>
 
-#include "os2_file/os2_file.h"
+#include "os2_file/os2_types.h"
 
 namespace file_platform {
+
+// A failure whose error OS/2 has no code for: the OS/2 layer answers the
+// code it gives for any failure of that step.
+constexpr APIRET kNoOs2Code = ~APIRET{0};
 
 // What a query needs of a file: its three times where it keeps them, its
 // size and what it takes on its volume, and whether it is read-only.

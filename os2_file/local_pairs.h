@@ -6,7 +6,7 @@
 #include <ctime>
 #include <optional>
 
-#include "os2_file/os2_file.h"
+#include "os2_file/os2_types.h"
 #include "os2_file/packed_civil.h"
 
 namespace os2_file {

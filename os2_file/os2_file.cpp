@@ -21,13 +21,27 @@ using os2_file::ResolvedPair;
 
 constexpr ULONG32 kMaxUlong32 = 0xFFFFFFFFu;
 
+// What each step answers for a failure whose error its platform has no OS/2
+// code for (file_platform::kNoOs2Code), on every platform alike: an open
+// refused as OS/2 refuses any open it cannot make, a query, a set and a
+// close refused as OS/2 refuses what it may not do, or a handle it does not
+// know.
+constexpr APIRET kOpenFailed = ERROR_OPEN_FAILED;
+constexpr APIRET kQueryFailed = ERROR_ACCESS_DENIED;
+constexpr APIRET kSetFailed = ERROR_ACCESS_DENIED;
+constexpr APIRET kCloseFailed = ERROR_INVALID_HANDLE;
+
+APIRET OrStepsOwn(APIRET answer, APIRET steps_own) {
+  return answer == file_platform::kNoOs2Code ? steps_own : answer;
+}
+
 ULONG32 Saturated(std::uint64_t value) {
   return value > kMaxUlong32 ? kMaxUlong32 : static_cast<ULONG32>(value);
 }
 
 APIRET QueryRecord(HFILE file, void *info) {
   file_platform::FileFacts facts;
-  const APIRET queried = file_platform::Query(file, &facts);
+  const APIRET queried = OrStepsOwn(file_platform::Query(file, &facts), kQueryFailed);
   if (queried != NO_ERROR) return queried;
   // The zone rule: civil_time/local_time.h.
   FollowZoneNamedByTz();
@@ -73,8 +87,9 @@ APIRET SetRecord(HFILE file, void *info) {
     resolved[i] = same < i ? resolved[same] : os2_file::ResolvePair(pairs[i]);
     if (!resolved[i].valid) return ERROR_INVALID_PARAMETER;
   }
-  return file_platform::SetTimes(file, resolved[0].moment, resolved[1].moment,
-                                 resolved[2].moment);
+  return OrStepsOwn(file_platform::SetTimes(file, resolved[0].moment, resolved[1].moment,
+                                            resolved[2].moment),
+                    kSetFailed);
 }
 
 // What DosQueryFileInfo and DosSetFileInfo both ask of their caller before
@@ -95,7 +110,7 @@ APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulActio
   const APIRET checked =
       CheckStampOpen(pszFileName, phf, pulAction, fsOpenFlags, fsOpenMode, peaop2);
   if (checked != NO_ERROR) return checked;
-  const APIRET opened = file_platform::OpenToStamp(pszFileName, phf);
+  const APIRET opened = OrStepsOwn(file_platform::OpenToStamp(pszFileName, phf), kOpenFailed);
   if (opened != NO_ERROR) return opened;
   *pulAction = FILE_EXISTED;
   return NO_ERROR;
@@ -111,6 +126,8 @@ APIRET ZYL_DOSENTRY DosSetFileInfo(HFILE hf, ULONG ulInfoLevel, void *pInfo,
   return WithRecordCall(hf, ulInfoLevel, pInfo, cbInfoBuf, SetRecord);
 }
 
-APIRET ZYL_DOSENTRY DosClose(HFILE hf) { return file_platform::Close(hf); }
+APIRET ZYL_DOSENTRY DosClose(HFILE hf) {
+  return OrStepsOwn(file_platform::Close(hf), kCloseFailed);
+}
 
 }  // extern "C"

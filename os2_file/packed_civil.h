@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "civil_time/civil_time.h"
-#include "os2_file/os2_file.h"
+#include "os2_file/os2_types.h"
 
 constexpr int kPackedBaseYear = 1980;
 constexpr int kPackedLastYear = kPackedBaseYear + 127;

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "os2_file/posix_calls.h"
-#include "os2_file/posix_system_calls.h"
+#include "os2_file/posix/calls.h"
+#include "os2_file/posix/real_calls.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ FaultyPosixCalls &ResetPosixFaults() {
 FaultyPosixCalls &PosixFaults() { return faults; }
 
 // Every call that is not told to fail is made through the module's own
-// (posix_system_calls.h).
+// (os2_file/posix/real_calls.h).
 namespace posix {
 
 int Open(const char *path, int flags) {

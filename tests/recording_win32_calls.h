@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "os2_file/win32_calls.h"
+#include "os2_file/win32/calls.h"
 
 struct RecordingWin32 {
   // What the calls were given, in order: "open", "set", "close" ...

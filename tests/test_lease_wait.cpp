@@ -24,8 +24,8 @@
 #include <string>
 #include <thread>
 
-#include "os2_file/open_existing.h"
-#include "os2_file/posix_calls.h"
+#include "os2_file/posix/open_existing.h"
+#include "os2_file/posix/calls.h"
 #include "tests/file_layer_fixture.h"
 
 namespace {

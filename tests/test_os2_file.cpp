@@ -174,6 +174,37 @@ TEST_F(SharedFileLayer, ACloseIsThePlatforms) {
   EXPECT_EQ(DosClose(7), ERROR_INVALID_HANDLE);
 }
 
+// A platform's error that OS/2 has no code for answers its step's own code,
+// the same on every platform; one that OS/2 names passes as it is.
+TEST_F(SharedFileLayer, AFailureWithNoOs2CodeAnswersItsStepsOwn) {
+  const struct {
+    const char *step;
+    APIRET RecordingFilePlatform::*answer;
+    APIRET steps_own;
+  } cases[] = {{"open", &RecordingFilePlatform::open_answer, ERROR_OPEN_FAILED},
+               {"query", &RecordingFilePlatform::query_answer, ERROR_ACCESS_DENIED},
+               {"set", &RecordingFilePlatform::set_answer, ERROR_ACCESS_DENIED},
+               {"close", &RecordingFilePlatform::close_answer, ERROR_INVALID_HANDLE}};
+  const auto step = [](const std::string &name) {
+    HFILE file = 7;
+    ULONG action = 0;
+    FILESTATUS3 record{};
+    if (name == "open") {
+      return DosOpen("report.txt", &file, &action, 0, FILE_NORMAL, kStampFlags, kStampMode,
+                     nullptr);
+    }
+    if (name == "query") return DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record);
+    if (name == "set") return DosSetFileInfo(file, FIL_STANDARD, &record, sizeof record);
+    return DosClose(file);
+  };
+  for (const auto &c : cases) {
+    ResetFilePlatform().*c.answer = file_platform::kNoOs2Code;
+    EXPECT_EQ(step(c.step), c.steps_own) << c.step;
+    ResetFilePlatform().*c.answer = ERROR_SHARING_VIOLATION;
+    EXPECT_EQ(step(c.step), ERROR_SHARING_VIOLATION) << c.step;
+  }
+}
+
 // A moment the local zone cannot show (past the C library's years) gives
 // zero words, as one the words cannot hold, whatever a moment converted
 // before it showed.

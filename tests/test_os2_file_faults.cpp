@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "os2_file/open_existing.h"
+#include "os2_file/posix/open_existing.h"
 #include "os2_file/os2_file.h"
 #include "os2_file/packed_civil.h"
 #include "tests/faulty_posix_calls.h"

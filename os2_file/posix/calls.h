@@ -1,6 +1,6 @@
 // The system calls the POSIX file layer makes, one function each, answering
 // as the C library does (-1 and errno on failure).  The module links
-// posix_calls.cpp, which makes the calls (posix_system_calls.h); tests link
+// calls.cpp, which makes the calls (real_calls.h); tests link
 // their own definitions in its place to make any call fail as a kernel, a
 // sandbox or a signal can, and make the others through the same functions.
 #ifndef ZYLUTIL_OS2_FILE_POSIX_CALLS_H

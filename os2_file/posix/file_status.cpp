@@ -1,4 +1,4 @@
-#include "os2_file/file_status.h"
+#include "os2_file/posix/file_status.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 
 #include "civil_time/file_time.h"
-#include "os2_file/ntfs_times.h"
-#include "os2_file/posix_calls.h"
+#include "os2_file/posix/ntfs_times.h"
+#include "os2_file/posix/calls.h"
 
 namespace os2_posix {
 

@@ -1,10 +1,10 @@
 // The system calls themselves, one inline function each, answering as the C
-// library does (-1 and errno on failure).  posix_calls.cpp gives them to the
-// module through the seam (posix_calls.h); a test's stand-in for the seam
+// library does (-1 and errno on failure).  calls.cpp gives them to the
+// module through the seam (calls.h); a test's stand-in for the seam
 // makes every call it does not fault through these same functions, so that
 // it cannot come to do anything else than the module does.
-#ifndef ZYLUTIL_OS2_FILE_POSIX_SYSTEM_CALLS_H
-#define ZYLUTIL_OS2_FILE_POSIX_SYSTEM_CALLS_H
+#ifndef ZYLUTIL_OS2_FILE_POSIX_REAL_CALLS_H
+#define ZYLUTIL_OS2_FILE_POSIX_REAL_CALLS_H
 
 #include <fcntl.h>
 #include <poll.h>
@@ -81,4 +81,4 @@ inline int Now(timespec *now) { return clock_gettime(CLOCK_MONOTONIC, now); }
 
 }  // namespace posix::system
 
-#endif  // ZYLUTIL_OS2_FILE_POSIX_SYSTEM_CALLS_H
+#endif  // ZYLUTIL_OS2_FILE_POSIX_REAL_CALLS_H

@@ -1,7 +1,7 @@
 // What a query needs of a file's status, from whichever calls the system
 // allows.
-#ifndef ZYLUTIL_OS2_FILE_FILE_STATUS_H
-#define ZYLUTIL_OS2_FILE_FILE_STATUS_H
+#ifndef ZYLUTIL_OS2_FILE_POSIX_FILE_STATUS_H
+#define ZYLUTIL_OS2_FILE_POSIX_FILE_STATUS_H
 
 #include <sys/types.h>
 
@@ -28,4 +28,4 @@ int ReadFileStatus(int fd, FileStatus *out);
 
 }  // namespace os2_posix
 
-#endif  // ZYLUTIL_OS2_FILE_FILE_STATUS_H
+#endif  // ZYLUTIL_OS2_FILE_POSIX_FILE_STATUS_H

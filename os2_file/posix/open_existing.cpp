@@ -1,4 +1,4 @@
-#include "os2_file/open_existing.h"
+#include "os2_file/posix/open_existing.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "os2_file/posix_calls.h"
+#include "os2_file/posix/calls.h"
 
 namespace os2_posix {
 

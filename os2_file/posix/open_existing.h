@@ -1,7 +1,7 @@
 // The open a stamp makes: an existing file only, for reading and writing,
 // never waiting on a device, and waiting for a lease's holder to let go.
-#ifndef ZYLUTIL_OS2_FILE_OPEN_EXISTING_H
-#define ZYLUTIL_OS2_FILE_OPEN_EXISTING_H
+#ifndef ZYLUTIL_OS2_FILE_POSIX_OPEN_EXISTING_H
+#define ZYLUTIL_OS2_FILE_POSIX_OPEN_EXISTING_H
 
 namespace os2_posix {
 
@@ -15,4 +15,4 @@ long long LeaseBreakNs();
 
 }  // namespace os2_posix
 
-#endif  // ZYLUTIL_OS2_FILE_OPEN_EXISTING_H
+#endif  // ZYLUTIL_OS2_FILE_POSIX_OPEN_EXISTING_H

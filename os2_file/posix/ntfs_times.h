@@ -9,8 +9,8 @@
 // time of a file is set through an attribute, ntfs-3g ignores every other
 // change of its times until it lets go of the file, so a futimens after it
 // would answer 0 and never reach the volume.
-#ifndef ZYLUTIL_OS2_FILE_NTFS_TIMES_H
-#define ZYLUTIL_OS2_FILE_NTFS_TIMES_H
+#ifndef ZYLUTIL_OS2_FILE_POSIX_NTFS_TIMES_H
+#define ZYLUTIL_OS2_FILE_POSIX_NTFS_TIMES_H
 
 #include <cstdint>
 #include <ctime>
@@ -41,4 +41,4 @@ int WriteNtfsTimes(int fd, const NtfsTimes &times);
 
 }  // namespace os2_posix
 
-#endif  // ZYLUTIL_OS2_FILE_NTFS_TIMES_H
+#endif  // ZYLUTIL_OS2_FILE_POSIX_NTFS_TIMES_H

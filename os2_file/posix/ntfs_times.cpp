@@ -1,9 +1,9 @@
-#include "os2_file/ntfs_times.h"
+#include "os2_file/posix/ntfs_times.h"
 
 #include <cerrno>
 #include <cstddef>
 
-#include "os2_file/posix_calls.h"
+#include "os2_file/posix/calls.h"
 
 namespace os2_posix {
 

@@ -1,6 +1,19 @@
-#include "os2_file/win32_calls.h"
+// The Win32 calls as the module makes them (calls.h), each with the numbers
+// it shares with the layer held against <windows.h>'s.
+#include "os2_file/win32/calls.h"
 
 #include <windows.h>
+
+static_assert(win32::kAttributeReadOnly == FILE_ATTRIBUTE_READONLY, "as Windows numbers it");
+static_assert(win32::kAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY, "as Windows numbers it");
+static_assert(win32::kErrorFileNotFound == ERROR_FILE_NOT_FOUND, "as Windows numbers it");
+static_assert(win32::kErrorPathNotFound == ERROR_PATH_NOT_FOUND, "as Windows numbers it");
+static_assert(win32::kErrorTooManyOpenFiles == ERROR_TOO_MANY_OPEN_FILES, "as Windows numbers it");
+static_assert(win32::kErrorAccessDenied == ERROR_ACCESS_DENIED, "as Windows numbers it");
+static_assert(win32::kErrorInvalidHandle == ERROR_INVALID_HANDLE, "as Windows numbers it");
+static_assert(win32::kErrorSharingViolation == ERROR_SHARING_VIOLATION, "as Windows numbers it");
+static_assert(win32::kErrorInvalidParameter == ERROR_INVALID_PARAMETER, "as Windows numbers it");
+static_assert(win32::kErrorFilenameExcedRange == ERROR_FILENAME_EXCED_RANGE, "as Windows numbers it");
 
 namespace win32 {
 

@@ -1,10 +1,12 @@
-#include "os2_file/errors.h"
+#include "os2_file/posix/errno_codes.h"
 
 #include <cerrno>
 
+#include "os2_file/file_platform.h"
+
 namespace os2_posix {
 
-APIRET ErrorFromErrno(int error, APIRET otherwise) {
+APIRET ErrorFromErrno(int error) {
   switch (error) {
     case ENOENT:
       return ERROR_FILE_NOT_FOUND;
@@ -29,7 +31,7 @@ APIRET ErrorFromErrno(int error, APIRET otherwise) {
     case EINVAL:
       return ERROR_INVALID_PARAMETER;
     default:
-      return otherwise;
+      return file_platform::kNoOs2Code;
   }
 }
 

@@ -1,9 +1,11 @@
 // The Win32 calls the Windows file layer makes, one function each, answering
 // 0 or the error Windows gives (GetLastError's).  The module links
-// win32_calls.cpp, which makes the calls; tests link their own definitions
-// in its place to record what each call was given and to make any call fail.
+// calls.cpp, which makes the calls; tests link their own definitions in its
+// place to record what each call was given and to make any call fail.
 // <windows.h> stays out of this header: its names (HFILE, ERROR_*) clash
-// with the OS/2 ones of os2_file.h, which the layer reads beside it.
+// with the OS/2 ones of os2_types.h, which the layer reads beside it; the
+// numbers of its own that the layer needs are here, and calls.cpp holds
+// each against <windows.h>'s.
 #ifndef ZYLUTIL_OS2_FILE_WIN32_CALLS_H
 #define ZYLUTIL_OS2_FILE_WIN32_CALLS_H
 
@@ -30,6 +32,16 @@ struct FileInformation {
 
 constexpr std::uint32_t kAttributeReadOnly = 0x0001;
 constexpr std::uint32_t kAttributeDirectory = 0x0010;
+
+// The errors a stamp meets by name (error_codes.cpp).
+constexpr unsigned long kErrorFileNotFound = 2;
+constexpr unsigned long kErrorPathNotFound = 3;
+constexpr unsigned long kErrorTooManyOpenFiles = 4;
+constexpr unsigned long kErrorAccessDenied = 5;
+constexpr unsigned long kErrorInvalidHandle = 6;
+constexpr unsigned long kErrorSharingViolation = 32;
+constexpr unsigned long kErrorInvalidParameter = 87;
+constexpr unsigned long kErrorFilenameExcedRange = 206;
 
 // MultiByteToWideChar from the ANSI code page (CP_ACP), whose names the
 // host's own file calls take, refusing bytes the page has no character for;

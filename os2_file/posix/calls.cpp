@@ -1,7 +1,7 @@
 // The seam as the module has it: each call made for real.
-#include "os2_file/posix_calls.h"
+#include "os2_file/posix/calls.h"
 
-#include "os2_file/posix_system_calls.h"
+#include "os2_file/posix/real_calls.h"
 
 namespace posix {
 

@@ -1,8 +1,9 @@
-// The file platform on POSIX (file_platform.h): one small function per
-// operation, each mapping to as few system calls as it can, errors returned
-// as OS/2 codes.  A handle is the file descriptor itself.  Every system call
-// goes through posix_calls.h; the open, the file's status and the creation
-// time as NTFS keeps it each have a file of their own here.
+// The file platform on POSIX (os2_file/file_platform.h): one small function
+// per operation, each mapping to as few system calls as it can, errors
+// returned as OS/2 codes (errno_codes.h).  A handle is the file descriptor
+// itself.  Every system call goes through calls.h; the open, the file's
+// status and the creation time as NTFS keeps it each have a file of their
+// own in this room.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,12 +13,12 @@
 #include <optional>
 
 #include "civil_time/file_time.h"
-#include "os2_file/errors.h"
 #include "os2_file/file_platform.h"
-#include "os2_file/file_status.h"
-#include "os2_file/ntfs_times.h"
-#include "os2_file/open_existing.h"
-#include "os2_file/posix_calls.h"
+#include "os2_file/posix/calls.h"
+#include "os2_file/posix/errno_codes.h"
+#include "os2_file/posix/file_status.h"
+#include "os2_file/posix/ntfs_times.h"
+#include "os2_file/posix/open_existing.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ namespace file_platform {
 
 APIRET OpenToStamp(const char *name, HFILE *file) {
   const int fd = os2_posix::OpenExisting(name);
-  if (fd < 0) return ErrorFromErrno(errno, ERROR_OPEN_FAILED);
+  if (fd < 0) return ErrorFromErrno(errno);
   *file = static_cast<HFILE>(fd);
   return NO_ERROR;
 }
@@ -57,7 +58,7 @@ APIRET Query(HFILE file, FileFacts *out) {
   if (!DescriptorOf(file, &fd)) return ERROR_INVALID_HANDLE;
   os2_posix::FileStatus status{};
   const int error = os2_posix::ReadFileStatus(fd, &status);
-  if (error != 0) return ErrorFromErrno(error, ERROR_ACCESS_DENIED);
+  if (error != 0) return ErrorFromErrno(error);
   out->creation = status.creation;
   out->access = status.access;
   out->write = status.write;
@@ -82,7 +83,7 @@ APIRET SetTimes(HFILE file, const std::optional<std::time_t> &creation,
   const NtfsTimesRead kept = os2_posix::ReadNtfsTimes(fd, &ntfs);
   if (kept == NtfsTimesRead::kCannotTell) {
     const int refusal = os2_posix::WhyNtfsTimesMayBeKept(fd);
-    if (refusal != 0) return ErrorFromErrno(refusal, ERROR_ACCESS_DENIED);
+    if (refusal != 0) return ErrorFromErrno(refusal);
   }
   if (kept == NtfsTimesRead::kKept) {
     if (!creation && !access && !write) return NO_ERROR;
@@ -92,13 +93,13 @@ APIRET SetTimes(HFILE file, const std::optional<std::time_t> &creation,
     const int error = os2_posix::WriteNtfsTimes(fd, ntfs);
     // Shown, but not taken: set what futimens can.
     if (error != EOPNOTSUPP && error != ENOTSUP) {
-      return error == 0 ? NO_ERROR : ErrorFromErrno(error, ERROR_ACCESS_DENIED);
+      return error == 0 ? NO_ERROR : ErrorFromErrno(error);
     }
   }
   // futimens takes last access, then last write; where both are omitted it
   // changes nothing and says so.
   const timespec times[2] = {TimespecOf(access), TimespecOf(write)};
-  if (posix::Futimens(fd, times) != 0) return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
+  if (posix::Futimens(fd, times) != 0) return ErrorFromErrno(errno);
   return NO_ERROR;
 }
 
