@@ -228,14 +228,8 @@ chroot_tarball() {
       return 1
     fi
     zyl_cache_publish "$dir"
-    # Those this kind had for other sources are stale; each goes only when
-    # no run holds its lock.
-    local old
-    for old in "$zyl_cache/debian-chroot-$kind-$suite-"*; do
-      case $old in "$dir" | *.lock | *.partial) continue ;; esac
-      [ -d "$old" ] || continue
-      flock -n -x "$old.lock" rm -rf "$old" || true
-    done
+    # Those this kind had for other sources are stale.
+    zyl_cache_drop_others "$dir"
   fi
   zyl_cache_unlock
   echo "$file"

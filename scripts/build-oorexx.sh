@@ -27,20 +27,15 @@ if [ -n "$own_prefix" ]; then
   # Installed as any CMake project installs, beside what DIR holds already.
   prefix=$own_prefix
   staged=$prefix
+  work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-oorexx-XXXXXX")
 else
   # shellcheck source=cache.sh
   . "$here/cache.sh"
-  sum=$(sha256sum "$tarball" | cut -c1-16)
-  prefix="$zyl_cache/oorexx-$sum"
-  if zyl_cache_ready "$prefix" "$prefix/bin/rexx"; then
-    echo "$prefix"
-    exit 0
-  fi
-  zyl_cache_begin "$prefix"
+  zyl_cache_build oorexx "$tarball" bin/rexx
+  prefix=$zyl_build
   staged=$prefix.partial
+  work=$zyl_work
 fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-oorexx-XXXXXX")
 # The build runs ooRexx to make its image, which starts a daemon: give it a
 # directory of its own, and stop what holds files there afterwards.
 runtime=$(mktemp -d "/tmp/zylutil-${ZYL_RUN_MARK:-$$}-rxapi-XXXXXX")

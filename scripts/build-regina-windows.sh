@@ -17,7 +17,6 @@ set -euo pipefail
 zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=${1-}
-[ -f "$tarball" ] || { echo "build-regina-windows.sh: no tarball at '$tarball'" >&2; exit 2; }
 machine=${2:-x86_64}
 case $machine in
   # A 32-bit time_t is mingw-w64's default there, a 64-bit one Microsoft's
@@ -33,16 +32,9 @@ command -v "$cc" >/dev/null ||
 . "$here/cache.sh"
 # shellcheck source=old-c.sh
 . "$here/old-c.sh"
-sum=$(sha256sum "$tarball" | cut -c1-16)
-prefix="$zyl_cache/$name-$sum"
-if zyl_cache_ready "$prefix" "$prefix/regina.exe"; then
-  echo "$prefix"
-  exit 0
-fi
-zyl_cache_begin "$prefix"
-work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina-windows-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'echo "build-regina-windows.sh: interrupted" >&2; exit 130' HUP INT TERM
+zyl_cache_build "$name" "$tarball" regina.exe
+prefix=$zyl_build
+work=$zyl_work
 echo "Building Regina for $bits-bit Windows from $tarball into $prefix (seconds, once per machine)" >&2
 tar -xf "$tarball" -C "$work"
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)

@@ -13,22 +13,14 @@ set -euo pipefail
 zyl_usage "$0" "${1-}"
 here=$(cd "$(dirname "$0")" && pwd)
 tarball=${1-}
-[ -f "$tarball" ] || { echo "build-regina.sh: no tarball at '$tarball'" >&2; exit 2; }
 # shellcheck source=cache.sh
 . "$here/cache.sh"
 # shellcheck source=old-c.sh
 . "$here/old-c.sh"
-sum=$(sha256sum "$tarball" | cut -c1-16)
-prefix="$zyl_cache/regina-$sum"
-if zyl_cache_ready "$prefix" "$prefix/bin/regina"; then
-  echo "$prefix/bin/regina"
-  exit 0
-fi
+zyl_cache_build regina "$tarball" bin/regina bin/regina
+prefix=$zyl_build
+work=$zyl_work
 bash "$here/install-deps.sh" --oorexx >&2
-zyl_cache_begin "$prefix"
-work=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-regina-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-trap 'echo "build-regina.sh: interrupted" >&2; exit 130' HUP INT TERM
 echo "Building Regina from $tarball into $prefix (half a minute, once per machine)" >&2
 tar -xf "$tarball" -C "$work"
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)

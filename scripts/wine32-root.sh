@@ -74,11 +74,7 @@ case ${1-} in
         tar --zstd -xf "$dir.partial/root.tar.zst" -C "$dir.partial/root" --exclude=./dev --no-same-owner &&
         rm "$dir.partial/root.tar.zst" || exit 1
       zyl_cache_publish "$dir"
-      for old in "$zyl_cache/wine32-root-"*; do
-        case $old in "$dir" | *.lock | *.partial) continue ;; esac
-        [ -d "$old" ] || continue
-        flock -n -x "$old.lock" rm -rf "$old" || true
-      done
+      zyl_cache_drop_others "$dir"
     fi
     echo "$dir/root"
     ;;
