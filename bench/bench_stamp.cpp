@@ -1,10 +1,12 @@
 // What a stamp costs, side by side with what it cannot go below and with what
 // a REXX user would otherwise use, in one process over the same files.
-//   floor:    the four system calls any stamp needs (open, fstat, futimens,
-//             close), the look at the zone in force that a stamp right in
-//             the local zone needs (with TZ unset a stat of /etc/localtime),
-//             and the look for a creation time that can be set (a failed
-//             fgetxattr on every file system but NTFS under ntfs-3g)
+//   floor:    the system calls any stamp needs (open, with signals held
+//             across it so that one that comes during a lease wait is seen,
+//             statx, futimens, close), the look at the zone in force that a
+//             stamp right in the local zone needs (with TZ unset a stat of
+//             /etc/localtime), and the look for a creation time that can be
+//             set (a failed fgetxattr on every file system but NTFS under
+//             ntfs-3g): a stamp's own calls, with none of its work between
 //   zone:     the zone's look alone
 //   creation: the creation time's look alone
 //   zylutil:  ZYLSETFILETIMESTAMP of the built module, through the call form
@@ -14,6 +16,8 @@
 // Prints the ratios zylutil/floor and zylutil/regutil after the runs.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -111,11 +115,15 @@ void Floor(benchmark::State &state) {
   const timespec times[2] = {{929457058, 0}, {929457058, 0}};
   std::size_t i = 0;
   unsigned char creation[24];
+  sigset_t all, caller;
+  sigfillset(&all);
   for (auto _ : state) {
     tzset();
+    pthread_sigmask(SIG_BLOCK, &all, &caller);
     const int fd = open(FileFor(state, i++).path.c_str(), O_RDWR | O_CLOEXEC);
-    struct stat status;
-    if (fd < 0 || fstat(fd, &status) != 0 ||
+    pthread_sigmask(SIG_SETMASK, &caller, nullptr);
+    struct statx status;
+    if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 ||
         fgetxattr(fd, "system.ntfs_times", creation, sizeof creation) >= 0 ||
         futimens(fd, times) != 0) {
       state.SkipWithError("the floor's system calls failed");
