@@ -8,10 +8,9 @@
 // at the call, whatever the host loaded since: on POSIX the one TZ names,
 // or the system's (/etc/localtime) when TZ is unset; on Windows the one
 // TZ names in the C runtime's form where the host's clock follows it, or
-// else the one Windows is set to.  DosSetFileInfo follows it at every stamp
-// (FollowZoneInForce); DosQueryFileInfo only where that is free
-// (FollowZoneNamedByTz), since a stamp overwrites every pair a query gives,
-// so only the set's zone reaches a file.
+// else the one Windows is set to.  DosOpen follows it once the file is
+// open (FollowZoneInForce), and the query and the set of that stamp convert
+// in it: read once a stamp, not once by each.
 #ifndef ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
 #define ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
 
@@ -28,10 +27,6 @@ static_assert(sizeof(std::time_t) == 8, "time_t must be 64 bits");
 // read again where it changed; on POSIX with TZ unset that check is a stat,
 // and TZ may change only while no other thread is converting.
 void FollowZoneInForce();
-
-// The same where it costs no system call (on POSIX where TZ is set; with
-// TZ unset the zone read last stays).
-void FollowZoneNamedByTz();
 
 // The moment at which the local zone's clocks show exactly `local`.  Fails
 // when they never show it: a summer-time change or a change of zone moving

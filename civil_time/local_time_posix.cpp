@@ -3,7 +3,6 @@
 // /etc/localtime at every call, and a stamp's search converts up to three
 // times a pair; localtime_r keeps the zone it read until tzset is called,
 // so the look is made once a stamp, by FollowZoneInForce.
-#include <cstdlib>
 #include <ctime>
 
 #include "civil_time/local_time.h"
@@ -15,10 +14,6 @@ void FollowZoneInForce() {
   // once when TZ is set and what it was; with TZ unset it looks at whether
   // /etc/localtime changed, one stat.
   tzset();
-}
-
-void FollowZoneNamedByTz() {
-  if (std::getenv("TZ") != nullptr) tzset();
 }
 
 bool UnixToLocalCivil(std::time_t moment, CivilTime *out) {

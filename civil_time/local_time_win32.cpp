@@ -24,8 +24,6 @@
 
 void FollowZoneInForce() {}
 
-void FollowZoneNamedByTz() {}
-
 namespace {
 
 CivilTime CivilOf(const win32_zone::SystemTime &fields) {

@@ -43,8 +43,6 @@ APIRET QueryRecord(HFILE file, void *info) {
   file_platform::FileFacts facts;
   const APIRET queried = OrStepsOwn(file_platform::Query(file, &facts), kQueryFailed);
   if (queried != NO_ERROR) return queried;
-  // The zone rule: civil_time/local_time.h.
-  FollowZoneNamedByTz();
   // A stamp usually carries one moment in all three pairs: each distinct one
   // is converted once, and its result copied to the pairs alike it.
   const std::optional<std::time_t> moments[3] = {facts.creation, facts.access, facts.write};
@@ -75,8 +73,6 @@ APIRET SetRecord(HFILE file, void *info) {
   // nothing.  The attribute is checked against what a query can give, never
   // against the file (see os2_file.h).
   if ((record.attrFile & ~FILE_READONLY) != 0) return ERROR_INVALID_PARAMETER;
-  // The zone rule: civil_time/local_time.h.
-  FollowZoneInForce();
   const PackedPair pairs[3] = {{record.fdateCreation, record.ftimeCreation},
                                {record.fdateLastAccess, record.ftimeLastAccess},
                                {record.fdateLastWrite, record.ftimeLastWrite}};
@@ -112,6 +108,9 @@ APIRET ZYL_DOSENTRY DosOpen(const char *pszFileName, HFILE *phf, ULONG *pulActio
   if (checked != NO_ERROR) return checked;
   const APIRET opened = OrStepsOwn(file_platform::OpenToStamp(pszFileName, phf), kOpenFailed);
   if (opened != NO_ERROR) return opened;
+  // The zone rule (civil_time/local_time.h): read once the file is open,
+  // for the query and the set that follow, rather than by each of them.
+  FollowZoneInForce();
   *pulAction = FILE_EXISTED;
   return NO_ERROR;
 }

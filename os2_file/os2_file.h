@@ -18,18 +18,20 @@
 extern "C" {
 
 // What the layer keeps of the record, which is all a stamp needs:
-//  - DosQueryFileInfo gives the three pairs in the process's local zone
-//    (the zone rule is in civil_time/local_time.h), zero words for a moment
-//    the words cannot hold or a creation time the file system does not
-//    keep; sizes saturate at 0xFFFFFFFF; the attribute is FILE_READONLY
-//    for a file the platform calls read-only (on POSIX one nobody may
-//    write, on Windows one with the read-only attribute), FILE_NORMAL
-//    otherwise.
-//  - DosSetFileInfo applies the three pairs in the local zone in force at the
-//    call: the creation pair where the file system keeps a creation time
-//    that can be set (on Windows every one that keeps it; on Linux NTFS
-//    under ntfs-3g, all three in one call), and is checked like the others
-//    elsewhere.  Zero words leave that stamp alone.
+//  - DosOpen reads the local zone in force (the zone rule is in
+//    civil_time/local_time.h), in which the query and the set of that file
+//    convert.
+//  - DosQueryFileInfo gives the three pairs in that zone, zero words for a
+//    moment the words cannot hold or a creation time the file system does
+//    not keep; sizes saturate at 0xFFFFFFFF; the attribute is
+//    FILE_READONLY for a file the platform calls read-only (on POSIX one
+//    nobody may write, on Windows one with the read-only attribute),
+//    FILE_NORMAL otherwise.
+//  - DosSetFileInfo applies the three pairs in that zone: the creation pair
+//    where the file system keeps a creation time that can be set (on
+//    Windows every one that keeps it; on Linux NTFS under ntfs-3g, all
+//    three in one call), and is checked like the others elsewhere.  Zero
+//    words leave that stamp alone.
 //    A pair that names no moment of the local zone is refused, and nothing
 //    is applied.
 //  - A record sent back as a query gave it is not always a record that

@@ -26,7 +26,7 @@ status=0
 for zone in unset Europe/Berlin; do
   if [ "$zone" = unset ]; then
     tz=(env -u TZ)
-    expected="rt_sigprocmask openat rt_sigprocmask statx zone-check fgetxattr utimensat close "
+    expected="rt_sigprocmask openat rt_sigprocmask zone-check statx fgetxattr utimensat close "
   else
     tz=(env "TZ=$zone")
     expected="rt_sigprocmask openat rt_sigprocmask statx fgetxattr utimensat close "

@@ -376,7 +376,8 @@ TEST_F(PosixFileLayer, FollowsTheZoneTheProgramSetsBetweenStamps) {
   EXPECT_EQ(write_time_seen, PackedWord(Time(7, 0, 0)));
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 17, 0, 0));
 
-  // Changed between the query and the set, the zone holds for the set.
+  // The zone is read once a stamp, when the file is open: changed between
+  // the query and the set, it holds from the next stamp on.
   ASSERT_EQ(Restamp(path,
                     [&](FILESTATUS3 &status) {
                       setenv("TZ", "UTC0", 1);
@@ -384,6 +385,8 @@ TEST_F(PosixFileLayer, FollowsTheZoneTheProgramSetsBetweenStamps) {
                       status.ftimeLastWrite = Time(12, 0, 0);
                     }),
             NO_ERROR);
+  EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 17, 0, 0));
+  ASSERT_EQ(StampAll(path, Date(1999, 6, 15), Time(12, 0, 0)), NO_ERROR);
   EXPECT_EQ(StatOf(path).st_mtim.tv_sec, Utc(1999, 6, 15, 12, 0, 0));
 }
 
