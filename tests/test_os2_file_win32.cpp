@@ -53,6 +53,14 @@ class Win32Files : public ::testing::Test {
     return result.Text();
   }
 
+  // DosOpen of NAME as a stamp opens it.
+  static APIRET OpenToStamp(const std::string &name, HFILE *file) {
+    ULONG action;
+    return DosOpen(name.c_str(), file, &action, 0, FILE_NORMAL,
+                   OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                   OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr);
+  }
+
   static void ExpectTimes(const std::string &name, std::uint64_t moment) {
     std::uint64_t access = 0, write = 0;
     ASSERT_TRUE(ReadTimes(name, &access, &write)) << name;
@@ -80,11 +88,7 @@ TEST_F(Win32Files, AccessAndWriteEachGetTheirOwnMoment) {
   const std::string name = dir_ + "apart.txt";
   ASSERT_TRUE(MakeFile(name, "x"));
   HFILE file;
-  ULONG action;
-  ASSERT_EQ(DosOpen(name.c_str(), &file, &action, 0, FILE_NORMAL,
-                    OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
-            NO_ERROR);
+  ASSERT_EQ(OpenToStamp(name, &file), NO_ERROR);
   FILESTATUS3 record;
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
   // Berlin: winter (UTC+1) in January, summer (UTC+2) in June.
@@ -171,11 +175,7 @@ TEST_F(Win32Files, AQueryGivesTheFilesLengthAndTheSpaceItTakes) {
                                : MakeSparseFile(name, c.size))
         << name;
     HFILE file;
-    ULONG action;
-    ASSERT_EQ(DosOpen(name.c_str(), &file, &action, 0, FILE_NORMAL,
-                      OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                      OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
-              NO_ERROR);
+    ASSERT_EQ(OpenToStamp(name, &file), NO_ERROR) << name;
     FILESTATUS3 record;
     ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &record, sizeof record), NO_ERROR);
     EXPECT_EQ(DosClose(file), NO_ERROR);
@@ -197,11 +197,7 @@ TEST_F(Win32Files, InCodePage932ABrokenCharacterNamesNoFile) {
   if (AnsiCodePage() != 932) GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage() << ", not 932";
   ASSERT_TRUE(MakeFileNamedInUnicode(dir_, L"x\u30FB.txt"));
   HFILE file;
-  ULONG action;
-  EXPECT_EQ(DosOpen((dir_ + "x\x81 .txt").c_str(), &file, &action, 0, FILE_NORMAL,
-                    OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(OpenToStamp(dir_ + "x\x81 .txt", &file), ERROR_FILE_NOT_FOUND);
 }
 
 // A name with a byte above 127, made by the host's own file functions from
