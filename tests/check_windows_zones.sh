@@ -13,7 +13,8 @@
 #     offsets, digits for a name, a Unix zone name), with Wine's zone
 #     Berlin's.
 # Each line says the zone (and TZ), the Windows key Wine took, and what was
-# stamped; a failure says each time that did not hold.  Cases run side by
+# stamped; a failure says each time that did not hold; a case that Wine
+# started no host for is made again (below), and says so.  Cases run side by
 # side, CTEST_PARALLEL_LEVEL (else one per core) at once.
 # Usage: check_windows_zones.sh REGINA_WINDOWS_DIR DLL_DIR ZONE_KEY_EXE
 #   (WINEPREFIX set)
@@ -52,10 +53,26 @@ sweep() {
   fi
   printf '@"%s"\r\n@"%s" "%s" "%s"\r\n' "$ZYL_ZONES_KEY" "$ZYL_ZONES_HOST" "$ZYL_ZONES_SWEEP" \
     "$(windows_path "$file")" >>"$ZYL_ZONES_SCRATCH/$number.cmd"
-  # Without TMPDIR, which Debian 13's Wine 10 aborts on (cmake/windows.cmake).
-  output=$(env -u TMPDIR TZ="$zone" "${ZYL_WINE:-wine64}" cmd /c \
-             "$(windows_path "$ZYL_ZONES_SCRATCH/$number.cmd")" </dev/null 2>&1) || status=$?
-  output=${output//$'\r'/}
+  # Wine now and then starts no process (seen: about once in 3,000 starts
+  # under wine64 8.0, a program that never ran, with no word under
+  # WINEDEBUG=-all, or cmd's "Can't recognize" of a program that is there).
+  # Where the sweep never ran, so that nothing of the library was seen, the
+  # case is made again, at most twice, and says so.  A host that crashed
+  # says "Unhandled", and is not made again.
+  local attempt
+  for attempt in 1 2 3; do
+    status=0
+    # Without TMPDIR, which Debian 13's Wine 10 aborts on (cmake/windows.cmake).
+    output=$(env -u TMPDIR TZ="$zone" "${ZYL_WINE:-wine64}" cmd /c \
+               "$(windows_path "$ZYL_ZONES_SCRATCH/$number.cmd")" </dev/null 2>&1) || status=$?
+    output=${output//$'\r'/}
+    if [ "$attempt" -lt 3 ] && ! grep -q -E '^[0-9]+ changes, ' <<<"$output" &&
+       ! grep -q 'Unhandled' <<<"$output"; then
+      echo "again: $said: Wine started no host (exit $status: ${output//$'\n'/ | })"
+      continue
+    fi
+    break
+  done
   # The key's line, then the sweep's.
   if [ "$status" -eq 0 ] && [ "$(wc -l <<<"$output")" -eq 2 ]; then
     echo "ok: $said (Windows key: $(head -n 1 <<<"$output")): $(tail -n 1 <<<"$output")"
@@ -90,5 +107,6 @@ cases=$(wc -l <"$scratch/cases")
 held=$(grep -c '^ok: ' "$scratch/results")
 keys=$(sed -n 's/^ok: .* (Windows key: \(.*\)): [0-9]* changes, .*/\1/p' "$scratch/results" | sort -u | wc -l)
 echo "check_windows_zones.sh: $held of $cases cases held, in $keys Windows keys," \
-     "$(awk '/^ok: /{ for (i = 1; i <= NF; i++) if ($(i + 1) == "changes,") c += $i } END { print c + 0 }' "$scratch/results") changes"
+     "$(awk '/^ok: /{ for (i = 1; i <= NF; i++) if ($(i + 1) == "changes,") c += $i } END { print c + 0 }' "$scratch/results") changes;" \
+     "$(grep -c '^again: ' "$scratch/results") made again where Wine started no host"
 [ "$held" -eq "$cases" ]
