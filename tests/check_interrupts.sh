@@ -99,9 +99,13 @@ happening() {  # happening WHAT TMP
     # The scripts that run REXX programs under a host, and the host itself.
     rexx) runs '^(run_rexx_tests\.sh|check_example\.sh|check_readme\.sh|check_stamp_tree\.sh|regina|rexx)$' ;;
     fuzzer) runs '^fuzz_(stamp|decode)$' ;;
-    # sbuild keeps the mark from the build itself; its build log says when
-    # the build has begun.
-    package-build) runs '^sbuild$' && grep -q -s '^dpkg-buildpackage' "$2"/zylutil-*-source-package-*/first.log ;;
+    # sbuild keeps the mark from the build itself; its build log, in the
+    # source package check's scratch inside the run's, says when the build
+    # has begun.
+    package-build)
+      runs '^sbuild$' &&
+        [ -n "$(find "$2" -maxdepth 3 -path '*/zylutil-*-source-package-*/first.log' \
+                  -exec grep -q '^dpkg-buildpackage' {} \; -print 2>/dev/null)" ] ;;
     wine) runs '(^wine64(-preloader)?$|^wineserver(64)?$|regina\.exe$)' ;;
     # Its server is the 32-bit root's alone.
     wine32) runs '^wineserver32$' ;;
