@@ -43,9 +43,13 @@ bool DecodeTimestampArgs(const RXSTRING args[kTimestampArgCount], TimestampValue
   std::int32_t values[kTimestampArgCount];
   for (int i = 0; i < kTimestampArgCount; ++i) {
     // A count that stops before the text's NUL, or runs past it, leaves in
-    // doubt which number was meant.
-    if (!IsWholeCText(args[i])) return false;
+    // doubt which number was meant.  One that runs past it counts a NUL
+    // among the digits, which the parse refuses, so only the NUL after the
+    // count is left to look at: a search for a NUL in each of the six
+    // (IsWholeCText) would be work thrown away on every stamp.
+    if (args[i].strptr == nullptr) return false;
     if (!ParseDecimalArg(args[i].strptr, args[i].strlength, &values[i])) return false;
+    if (args[i].strptr[args[i].strlength] != '\0') return false;
   }
   for (int i = 0; i < kTimestampArgCount; ++i) {
     if (values[i] < kRanges[i].lowest || values[i] > kRanges[i].highest) return false;
