@@ -10,6 +10,11 @@
 //   zone:     the zone's look alone
 //   creation: the creation time's look alone
 //   zylutil:  ZYLSETFILETIMESTAMP of the built module, through the call form
+//   interleaved: a stamp and the floor's calls in turn on one file, each
+//             timed, the first of the two taking turns: their ratio, with
+//             both under whatever the machine does meanwhile (the runs of
+//             zylutil and floor above are seconds apart, and the floor's
+//             own time moves by more than a tenth from one to the next)
 //   regutil:  SysSetFileDateTime of the package shipped with regina, likewise
 //   syscall:  one bare system call (getppid), which is what the machine
 //             makes every ratio against the floor depend on
@@ -25,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,25 +117,27 @@ void ExpectAnswer(benchmark::State &state, RexxULong rc, const RXSTRING &result,
   }
 }
 
-void Floor(benchmark::State &state) {
+void FloorCalls(benchmark::State &state, const Stampable &file) {
   const timespec times[2] = {{929457058, 0}, {929457058, 0}};
-  std::size_t i = 0;
   unsigned char creation[24];
   sigset_t all, caller;
   sigfillset(&all);
-  for (auto _ : state) {
-    tzset();
-    pthread_sigmask(SIG_BLOCK, &all, &caller);
-    const int fd = open(FileFor(state, i++).path.c_str(), O_RDWR | O_CLOEXEC);
-    pthread_sigmask(SIG_SETMASK, &caller, nullptr);
-    struct statx status;
-    if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 ||
-        fgetxattr(fd, "system.ntfs_times", creation, sizeof creation) >= 0 ||
-        futimens(fd, times) != 0) {
-      state.SkipWithError("the floor's system calls failed");
-    }
-    close(fd);
+  tzset();
+  pthread_sigmask(SIG_BLOCK, &all, &caller);
+  const int fd = open(file.path.c_str(), O_RDWR | O_CLOEXEC);
+  pthread_sigmask(SIG_SETMASK, &caller, nullptr);
+  struct statx status;
+  if (fd < 0 || statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 ||
+      fgetxattr(fd, "system.ntfs_times", creation, sizeof creation) >= 0 ||
+      futimens(fd, times) != 0) {
+    state.SkipWithError("the floor's system calls failed");
   }
+  close(fd);
+}
+
+void Floor(benchmark::State &state) {
+  std::size_t i = 0;
+  for (auto _ : state) FloorCalls(state, FileFor(state, i++));
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -150,21 +158,46 @@ void SystemCall(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(syscall(SYS_getppid));
 }
 
+void CallOnce(benchmark::State &state, RexxFunctionHandler *function, const Stampable &file,
+              bool zyl) {
+  char buffer[256];
+  RXSTRING result{sizeof buffer, buffer};
+  RXSTRING args[7];
+  std::memcpy(args, zyl ? file.zyl_args : file.regutil_args, sizeof(RXSTRING) * (zyl ? 7 : 3));
+  const RexxULong rc = function(zyl ? "ZYLSETFILETIMESTAMP" : "SYSSETFILEDATETIME", zyl ? 7 : 3,
+                                args, "SESSION", &result);
+  ExpectAnswer(state, rc, result, "0");
+}
+
 void Call(benchmark::State &state, RexxFunctionHandler *function, const Stampable *only,
           bool zyl) {
-  char buffer[256];
+  std::size_t i = 0;
+  for (auto _ : state) CallOnce(state, function, only != nullptr ? *only : FileFor(state, i++), zyl);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void Interleaved(benchmark::State &state) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration stamping{}, floor{};
   std::size_t i = 0;
   for (auto _ : state) {
-    const Stampable &file = only != nullptr ? *only : FileFor(state, i++);
-    RXSTRING result{sizeof buffer, buffer};
-    RXSTRING args[7];
-    std::memcpy(args, zyl ? file.zyl_args : file.regutil_args,
-                sizeof(RXSTRING) * (zyl ? 7 : 3));
-    const RexxULong rc = function(zyl ? "ZYLSETFILETIMESTAMP" : "SYSSETFILEDATETIME",
-                                  zyl ? 7 : 3, args, "SESSION", &result);
-    ExpectAnswer(state, rc, result, "0");
+    const Stampable &file = FileFor(state, i);
+    const bool stamp_first = (i++ & 1) == 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool stamp = (turn == 0) == stamp_first;
+      const Clock::time_point start = Clock::now();
+      if (stamp) {
+        CallOnce(state, setup.zylutil, file, true);
+      } else {
+        FloorCalls(state, file);
+      }
+      (stamp ? stamping : floor) += Clock::now() - start;
+    }
   }
-  state.SetItemsProcessed(state.iterations());
+  if (floor.count() > 0) {
+    state.counters["zylutil_per_floor"] =
+        static_cast<double>(stamping.count()) / static_cast<double>(floor.count());
+  }
 }
 
 void Zylutil(benchmark::State &state) { Call(state, setup.zylutil, nullptr, true); }
@@ -218,6 +251,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       seconds_per_call_[name] = run.GetAdjustedRealTime() * (run.threads > 1 ? run.threads : 1);
       auto rate = run.counters.find("items_per_second");
       if (rate != run.counters.end()) rate_[name] = rate->second.value;
+      auto interleaved = run.counters.find("zylutil_per_floor");
+      if (interleaved != run.counters.end()) interleaved_ratio_ = interleaved->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -242,6 +277,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   "the creation time's look", creation_check->second / 1e3);
     }
     AtMost("zylutil / floor", "Zylutil", "Floor", 1.15);
+    if (interleaved_ratio_ > 0) {
+      std::printf("%-28s %6.3f  (target at most 1.15: %s)\n", "zylutil / floor, in turn",
+                  interleaved_ratio_, interleaved_ratio_ <= 1.15 ? "within it here" : "above it here");
+    }
     AtMost("zylutil / regutil", "Zylutil", "Regutil", 0.60);
     AtMost("5 GiB file / 1-byte file", "ZylutilLargeFile", "Zylutil", 1.05);
     // The floor's own scaling is the ceiling for the stamp's: what the kernel
@@ -284,6 +323,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> seconds_per_call_;
   std::map<std::string, double> rate_;
+  double interleaved_ratio_ = 0;
 };
 
 }  // namespace
@@ -316,6 +356,7 @@ int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("CreationCheck", CreationCheck);
   benchmark::RegisterBenchmark("Floor", Floor);
   benchmark::RegisterBenchmark("Zylutil", Zylutil);
+  benchmark::RegisterBenchmark("Interleaved", Interleaved);
   benchmark::RegisterBenchmark("Regutil", Regutil);
   benchmark::RegisterBenchmark("ZylutilLargeFile", ZylutilLargeFile);
   benchmark::RegisterBenchmark("Floor", Floor)->Threads(1)->Threads(4)->UseRealTime();
