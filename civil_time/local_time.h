@@ -6,11 +6,11 @@
 //
 // The zone rule, said here once: a stamp is local time of the zone in force
 // at the call, whatever the host loaded since: on POSIX the one TZ names,
-// or the system's (/etc/localtime) when TZ is unset; on Windows the one
-// TZ names in the C runtime's form where the host's clock follows it, or
-// else the one Windows is set to.  DosOpen follows it once the file is
-// open (FollowZoneInForce), and the query and the set of that stamp convert
-// in it: read once a stamp, not once by each.
+// or the system's (/etc/localtime) when TZ is unset; on Windows the clock
+// of the host that called: its C runtime's localtime, whatever that makes
+// of TZ, or else the zone Windows is set to.  DosOpen follows it once the
+// file is open (FollowZoneInForce), and the query and the set of that
+// stamp convert in it: read once a stamp, not once by each.
 #ifndef ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
 #define ZYLUTIL_CIVIL_TIME_LOCAL_TIME_H
 
