@@ -100,6 +100,8 @@ case ${1-} in
     exec "${namespace[@]}" bash -c '
       root=$1 count=$2
       shift 2
+      # chroot is in sbin, which a user who is not root may not have on PATH.
+      PATH=$PATH:/usr/sbin:/sbin
       mount --bind "$root" "$root" && mount -o remount,bind,ro "$root" || exit 1
       for system in /proc /dev /sys; do mount --rbind "$system" "$root$system" || exit 1; done
       # A home of its own, which goes with the namespace (fontconfig, which

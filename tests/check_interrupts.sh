@@ -50,6 +50,9 @@ for stage in "$@"; do
 done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-interrupts-XXXXXX")
+# Others may pass through it, as through test.sh's own scratch: the Debian
+# stage's chroots, whose ids are the user's subordinate ones, work below it.
+chmod 711 "$scratch"
 trap 'rm -rf "$scratch"' EXIT
 trap 'exit 130' HUP INT TERM
 run_pid=""
