@@ -42,15 +42,20 @@ echo "building and testing $source_dir $how"
 flags=(CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS 2>/dev/null)"
        CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS 2>/dev/null)"
        LDFLAGS="$(dpkg-buildflags --get LDFLAGS 2>/dev/null)")
+# The jobs the run is held to, taken here: the build's environment is
+# emptied below.
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 status=0
 "${as[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent LC_ALL=C.UTF-8 \
   TMPDIR="$base/tmp" "${flags[@]}" bash -c '
     cd "$1" &&
     cmake -S . -B "obj-$2" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$2" \
       -DCMAKE_BUILD_TYPE=None -DZYL_WERROR=ON >"$3/configure.log" 2>&1 &&
-    cmake --build "obj-$2" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$3/build.log" 2>&1 || { cat "$3/configure.log" "$3/build.log"; exit 1; }
-    cd "obj-$2" && ctest -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure >"$3/ctest.log" 2>&1
-  ' sh "$source_dir" "$multiarch" "$base/tmp" </dev/null >"$base/out.log" 2>&1 || status=$?
+    cmake --build "obj-$2" -j "$4" >"$3/build.log" 2>&1 || { cat "$3/configure.log" "$3/build.log"; exit 1; }
+    cd "obj-$2" && ctest -j "$5" --output-on-failure >"$3/ctest.log" 2>&1
+  ' sh "$source_dir" "$multiarch" "$base/tmp" "$build_jobs" "$test_jobs" </dev/null >"$base/out.log" 2>&1 ||
+  status=$?
 cat "$base/out.log"
 if [ -f "$base/tmp/ctest.log" ]; then
   if [ "$status" -ne 0 ]; then cat "$base/tmp/ctest.log"; else sed -n '/tests passed/,$p' "$base/tmp/ctest.log"; fi
