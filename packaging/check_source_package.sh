@@ -84,7 +84,14 @@ suite=${suite:-$machine_suite}
 [ -n "$suite" ] || { echo "check_source_package.sh: this machine names no suite; give one" >&2; exit 2; }
 mark=${ZYL_RUN_MARK:-$$}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zylutil-$mark-source-package-$suite-XXXXXX") || exit 1
-trap 'rm -rf "$scratch"' EXIT
+# What a tool left in it owned by the chroots' ids (sbuild's unpacked chroot,
+# where it was stopped before its own clear-up) a user removes in a user
+# namespace of those ids, as sbuild itself does.
+remove_scratch() {
+  rm -rf "$scratch" 2>/dev/null && return 0
+  [ "$is_root" = yes ] || unshare --map-auto --map-root-user rm -rf "$scratch"
+}
+trap remove_scratch EXIT
 trap 'echo "check_source_package.sh: interrupted" >&2; exit 130' HUP INT TERM
 
 # Root has no subordinate ids of its own: a range for this run, seen only in
@@ -107,18 +114,27 @@ if [ "$is_root" = yes ] && [ -z "${ZYL_ROOT_SUBIDS:-}" ]; then
   exit "$status"
 fi
 
-# As a user, the chroots' root is one of the user's subordinate ids, whom the
-# tools give their temporary directories to from inside the namespace: a
-# directory of the scratch's that every user may write (and none list
-# above it), on a path every user may pass.
+# The chroots' root is one of the subordinate ids, whom the tools give their
+# temporary directories to from inside the namespace, and whom sbuild gives
+# the chroot it unpacks: directories of the scratch's, on a path every user
+# may pass (and none list above it), so that whatever stops a tool, what it
+# made goes with the scratch (sbuild's own place, /tmp, keeps a chroot it
+# was stopped while unpacking).
+dir=$scratch
+while [ "$dir" != / ]; do
+  dir=$(dirname "$dir")
+  [ "$(stat -c %A "$dir" | cut -c10)" = x ] || [ "$(stat -c %A "$dir" | cut -c10)" = t ] ||
+    skip "$dir, above the scratch directory, is closed to other users, and the chroots' ids are other users: give a TMPDIR that others may pass through (chmod o+x), such as /tmp"
+done
+chmod 711 "$scratch"
+mkdir -m 711 "$scratch/unpack"
+# sbuild's configuration, in Perl: the place through the environment, so
+# that no character of TMPDIR's is read as Perl.
+export ZYL_SBUILD_UNPACK=$scratch/unpack
+printf "\$unshare_tmpdir_template = \$ENV{'ZYL_SBUILD_UNPACK'} . '/tmp.sbuild.XXXXXXXXXX';\n1;\n" \
+  >"$scratch/sbuild.conf"
+export SBUILD_CONFIG=$scratch/sbuild.conf
 if [ "$is_root" = no ]; then
-  dir=$scratch
-  while [ "$dir" != / ]; do
-    dir=$(dirname "$dir")
-    [ "$(stat -c %A "$dir" | cut -c10)" = x ] || [ "$(stat -c %A "$dir" | cut -c10)" = t ] ||
-      skip "$dir, above the scratch directory, is closed to other users, and the chroots' ids are other users: give a TMPDIR that others may pass through (chmod o+x), such as /tmp"
-  done
-  chmod 711 "$scratch"
   mkdir "$scratch/namespace"
   chmod 1777 "$scratch/namespace"
   export TMPDIR=$scratch/namespace
@@ -273,6 +289,9 @@ sed -n '/tests passed, /,/^make\[1\]: Leaving/p' "$scratch/first.log" | sed '$d'
 # No warning of the tools that see what the package holds.
 warnings=$(grep -E '^(dpkg-shlibdeps: warning|dh_dwz: warning|dwz: |dpkg-gencontrol: warning)' "$scratch/first.log")
 [ -z "$warnings" ] || fail "the build warns: $(paste -sd';' <<<"$warnings")"
+# sbuild unpacked its chroot inside the scratch, which goes whatever stops it.
+grep -q -F "to $scratch/unpack/tmp.sbuild." "$scratch/first.log" ||
+  fail "sbuild unpacked its chroot outside the scratch: $(grep -m 1 '^Unpacking .* to ' "$scratch/first.log")"
 lintian_version=$(sed -n 's/^Unpacking lintian (\(.*\)) \.\.\.$/\1/p' "$scratch/first.log" | head -n 1)
 sed -n '/^Running lintian\.\.\.$/,/^+---/p' "$scratch/first.log" | grep -E '^[EWIPNX]: ' || true
 faults=$(lintian_faults "$scratch/first.log")
@@ -307,7 +326,9 @@ else
 fi
 # The toolchain's choice of hardening is the build's own.  sbuild passes
 # the build no DEB_*FLAGS_SET of the caller's; its configuration sets it.
-printf "\$build_environment = { 'DEB_CPPFLAGS_SET' => '-D_FORTIFY_SOURCE=3' };\n1;\n" >"$scratch/fortify.conf"
+{ sed '$d' "$scratch/sbuild.conf"
+  printf "\$build_environment = { 'DEB_CPPFLAGS_SET' => '-D_FORTIFY_SOURCE=3' };\n1;\n"
+} >"$scratch/fortify.conf"
 if DEB_BUILD_OPTIONS="nocheck parallel=$jobs" SBUILD_CONFIG=$scratch/fortify.conf \
      sbuild_run fortify --profiles=nocheck --no-run-lintian &&
    grep -q -e '-D_FORTIFY_SOURCE=3' "$scratch/fortify.log"; then
