@@ -3,12 +3,12 @@
 # lease tests lower for a few seconds, as every program of the project takes
 # it: under the lock /run/lock/zylutil-lease-break-time.lock, held by
 # whoever has it lowered.  Before lowering it, a keeper notes the value it
-# found in a record beside the lock (zylutil-lease-break-time.was, root's
-# alone: the value, and the keeper's process id); whoever takes the lock
-# next first puts a noted value back and removes the record, so that a
-# keeper killed before it could put the value back (SIGKILL, an
-# out-of-memory kill, a runner's teardown) leaves the setting lowered only
-# until then.
+# found in a record beside the lock (zylutil-lease-break-time.was, root's,
+# which every user may read: the value, and the keeper's process id);
+# whoever takes the lock next first puts a noted value back and removes the
+# record, so that a keeper killed before it could put the value back
+# (SIGKILL, an out-of-memory kill, a runner's teardown) leaves the setting
+# lowered only until then.
 #   lease-break-time.sh             waits for the lock (two minutes at most),
 #                                   puts a noted value back, prints the setting
 #                                   (as another user than root, who may not
@@ -109,8 +109,11 @@ case ${1-} in
     # value as it is, written back, tells.
     { echo "$before" >"$setting"; } 2>/dev/null || { echo r; exit 0; }
     # Noted before it is lowered, in one step: a record is whole or absent.
-    # It names its keeper after the value, for those who look.
-    note=$(mktemp "$record.XXXXXX") && echo "$before $$" >"$note" && mv -f "$note" "$record" ||
+    # It names its keeper after the value, for those who look.  Every user
+    # may read it (mktemp makes it root's alone): one who may not put the
+    # value back reads it in the lowered one's place.
+    note=$(mktemp "$record.XXXXXX") && chmod 644 "$note" && echo "$before $$" >"$note" &&
+      mv -f "$note" "$record" ||
       { rm -f "${note:-}"; echo n; exit 0; }
     if ! echo "$2" >"$setting"; then
       rm -f "$record"

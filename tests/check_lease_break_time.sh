@@ -6,7 +6,9 @@
 # kills it; once with its keeper left alive (which is in a session of its
 # own, out of the group's reach), once with the keeper killed too.  Either
 # way the next taker of the lock (scripts/lease-break-time.sh) finds the
-# setting as it was before, and no record of a lowered value is left.
+# setting as it was before, and no record of a lowered value is left; and
+# with the keeper killed, a user who is not root, before root comes, reads
+# the value the keeper noted, not the lowered one.
 # Needs root, as lowering the setting does.
 # Usage: check_lease_break_time.sh TEST_PROGRAM
 set -uo pipefail
@@ -36,6 +38,18 @@ fail() { echo "not ok $*"; failures=$((failures + 1)); }
 
 before=$(bash "$taker") || exit 1
 echo "lease-break-time before: $before"
+# A user who is not root, who may not put a noted value back, reads it (as
+# a run as nobody beside runs as root does at its end): the taker's copy
+# where nobody may read it, whatever the tree's own modes.
+chmod 711 "$scratch"
+mkdir -m 755 "$scratch/taker"
+cp "$taker" "$here/../scripts/usage.sh" "$scratch/taker/"
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if ! "${as_nobody[@]}" test -r "$scratch/taker/lease-break-time.sh"; then
+  # A directory above the scratch is closed to nobody.
+  echo "(the noted value as nobody reads it: skipped, nobody cannot reach $scratch)"
+  as_nobody=()
+fi
 # keeper MARK: the keeper that the test marked MARK started, by its process id.
 keeper() {
   local pid command
@@ -81,6 +95,12 @@ for how in "the group alone" "the group and the keeper"; do
   [ "$how" = "the group alone" ] || kill -KILL "$pid" 2>/dev/null
   wait "$test_pid" 2>/dev/null
   test_pid=""
+  if [ "$how" = "the group and the keeper" ] && [ ${#as_nobody[@]} -gt 0 ]; then
+    seen=$("${as_nobody[@]}" bash "$scratch/taker/lease-break-time.sh" 2>/dev/null)
+    echo "$how killed with SIGKILL in mid-wait: lease-break-time $seen as nobody reads it, before root puts it back"
+    [ "$seen" = "$before" ] ||
+      fail "$how killed with SIGKILL: nobody reads lease-break-time ${seen:-nothing}, not the noted $before"
+  fi
   after=$(bash "$taker") || { fail "$how: the next taker of the lock failed"; continue; }
   echo "$how killed with SIGKILL in mid-wait: lease-break-time $after by the next taker of the lock"
   [ "$after" = "$before" ] || fail "$how killed with SIGKILL: lease-break-time is $after, not $before"
