@@ -183,19 +183,16 @@ tar -xzf "$src/zylutil_$upstream.orig.tar.gz" -C "$src"
   fail "the orig tarball holds debian/"
 git -C "$root" archive --format=tar HEAD:debian | tar -x -C "$src/zylutil-$upstream/debian"
 changelog=$src/zylutil-$upstream/debian/changelog
-maintainer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' "$changelog" | head -n 1)
-entry() {  # entry VERSION DISTRIBUTION TEXT SECONDS_AFTER_THE_COMMIT
-  printf 'zylutil (%s) %s; urgency=medium\n\n  * %s\n\n -- %s  %s\n\n' "$1" "$2" "$3" \
-    "$maintainer" "$(LC_ALL=C date -u -R -d "@$((commit_epoch + $4))")"
-}
-# A backport's entry comes a second after the one it rebuilds, as each entry
-# must be dated after the one before.
-{
-  [ -z "$backport" ] || entry "$debian_version" "$distribution" "Rebuild for $distribution." 1
-  [ "$upstream" = "$version" ] ||
-    entry "$upstream-$debian_revision" unstable "A snapshot of $(git -C "$root" rev-parse --short=7 HEAD), after $version." 0
-  cat "$changelog"
-} >"$changelog.new" && mv "$changelog.new" "$changelog"
+# shellcheck source=changelog_entry.sh
+. "$root/packaging/changelog_entry.sh"
+if [ "$upstream" != "$version" ]; then
+  zyl_changelog_entry "$changelog" "$commit_epoch" "$upstream-$debian_revision" unstable \
+    "A snapshot of $(git -C "$root" rev-parse --short=7 HEAD), after $version." || exit 1
+fi
+if [ -n "$backport" ]; then
+  zyl_changelog_entry "$changelog" "$commit_epoch" "$debian_version" "$distribution" \
+    "Rebuild for $distribution." || exit 1
+fi
 (cd "$src" && dpkg-source -b "zylutil-$upstream" >"$scratch/source.log" 2>&1) ||
   { cat "$scratch/source.log"; fail "dpkg-source -b"; exit 1; }
 dsc=$src/zylutil_$upstream-$debian_revision$backport.dsc
