@@ -176,8 +176,9 @@ distribution=unstable
 # a backport, dated by the commit.
 src=$scratch/src
 mkdir -p "$src/zylutil-$upstream/debian"
-git -C "$root" archive --format=tar --prefix="zylutil-$upstream/" HEAD | gzip -n -9 \
-  >"$src/zylutil_$upstream.orig.tar.gz"
+# shellcheck source=../scripts/orig-tarball.sh
+. "$root/scripts/orig-tarball.sh"
+zyl_orig_tarball "$root" "$upstream" "$src/zylutil_$upstream.orig.tar.gz"
 tar -xzf "$src/zylutil_$upstream.orig.tar.gz" -C "$src"
 [ ! -e "$src/zylutil-$upstream/debian" ] || [ -z "$(ls -A "$src/zylutil-$upstream/debian")" ] ||
   fail "the orig tarball holds debian/"

@@ -51,7 +51,9 @@ fi
 
 mkdir -p "$out"
 tarball=$out/zylutil_$version.orig.tar.gz
-git -C "$root" archive --format=tar --prefix="zylutil-$version/" HEAD | gzip -n -9 >"$tarball"
+# shellcheck source=orig-tarball.sh
+. "$root/scripts/orig-tarball.sh"
+zyl_orig_tarball "$root" "$version" "$tarball"
 (cd "$out" && sha256sum "$(basename "$tarball")" >"$(basename "$tarball").sha256")
 echo "$tarball"
 echo "$tarball.sha256"
