@@ -24,10 +24,11 @@ fail() { echo "not ok $*"; failures=$((failures + 1)); }
 
 top=1799029814   # Mon, 04 Jan 2027 02:30:14 +0000
 fixture=$scratch/changelog
-sed "0,/^ -- /s/^\( -- .*>  \).*/\1$(LC_ALL=C date -u -R -d "@$top")/" "$root/debian/changelog" >"$fixture"
+# The tree's top entry alone: a source package's changelog (a package
+# build's tests run in one) holds the entries its check added too.
+sed -n "1,/^ -- /{s/^\( -- .*>  \).*/\1$(LC_ALL=C date -u -R -d "@$top")/;p}" "$root/debian/changelog" >"$fixture"
 [ "$(dpkg-parsechangelog -l "$fixture" -S Timestamp)" = "$top" ] || { echo "the fixture's top entry is not dated $top"; exit 1; }
 maintainer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' "$fixture" | head -n 1)
-entries=$(grep -c '^zylutil (' "$fixture")
 
 # what | the commit's seconds after the top entry | the added entries' dates, after it
 cases=(
@@ -47,7 +48,7 @@ for case in "${cases[@]}"; do
   got=""
   below=""
   # From the bottom entry up: the fixture's, then the two added.
-  for offset_entry in $(seq $((entries + 1)) -1 0); do
+  for offset_entry in 2 1 0; do
     stamp=$(dpkg-parsechangelog -l "$file" --offset "$offset_entry" --count 1 -S Timestamp)
     [ -z "$below" ] || [ "$stamp" -gt "$below" ] ||
       fail "$what: entry $offset_entry from the top is dated $stamp, not after the one below ($below)"
