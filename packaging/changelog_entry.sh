@@ -7,10 +7,10 @@
 # zyl_changelog_entry FILE EPOCH VERSION DISTRIBUTION TEXT: FILE topped by
 # an entry for VERSION, by the top entry's maintainer, dated at EPOCH (the
 # commit's), or a second after the top entry where that is no later.  Each
-# entry must be dated after the one below it (an error to lintian, and the
-# two would share a SOURCE_DATE_EPOCH), and a release commit is dated at its
-# own entry, so that the entry of a snapshot of it (a clone without its tag)
-# would fall on that entry's second.
+# entry must be dated after the one below it (else an error to lintian, and
+# the two would share a SOURCE_DATE_EPOCH); a release commit is dated at its
+# own entry, so that a snapshot of it (a clone without its tag) dated at the
+# commit alone would fall on that entry's second.
 zyl_changelog_entry() {
   local file=$1 epoch=$2 top maintainer
   top=$(dpkg-parsechangelog -l "$file" -S Timestamp) || return 1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The entries the source package's check puts on top of debian/changelog
-# (a snapshot's, then a backport's), on a copy of the tree's own changelog
-# whose top entry is dated at a moment of the test's: each added entry is
+# (a snapshot's, then a backport's), on the tree's own top entry, dated at
+# a moment of the test's: each added entry is
 # dated at the commit, or a second after the entry below where the commit
 # is no later, and dpkg-parsechangelog reads every entry, each dated after
 # the one below.  The commit of a release is dated at its own entry, and a
