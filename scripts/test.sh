@@ -230,14 +230,24 @@ beside() {  # beside LOG COMMAND...
     beside_status[$log]=$status
     return 0
   fi
-  "${defaults[@]}" "$@" </dev/null >"$log" 2>&1 &
+  # The stage's status by its own hand, in LOG.status: bash forgets what a
+  # finished job ended with once another child of this script gets its
+  # process id (ids wrap at pid_max, 32768 here, in minutes of a run), and
+  # wait then answers "not a child" or, for a job, the other's status (seen:
+  # two Debian stages that passed counted as failed).
+  ( "${defaults[@]}" "$@" </dev/null >"$log" 2>&1; echo "$?" >"$log.status" ) &
   beside_pids[$log]=$!
 }
 # Waits for the stage started beside the others with that log; its status.
 beside_done() {  # beside_done LOG
-  local status=0
+  local status
   if [ -n "${beside_status[$1]:-}" ]; then return "${beside_status[$1]}"; fi
-  wait "${beside_pids[$1]}" || status=$?
+  # Where the job's id is no longer this script's child, it has ended.
+  wait "${beside_pids[$1]}" 2>/dev/null
+  status=$(cat "$1.status" 2>/dev/null) || status=""
+  case $status in
+    '' | *[!0-9]*) echo "test.sh: the stage that logs to $1 ended with no status" >&2; return 1 ;;
+  esac
   return "$status"
 }
 
