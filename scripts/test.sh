@@ -221,29 +221,28 @@ at_once() {
 # fetching, emulating and single-core tools, would add minutes run after
 # them.  Each is known by its log.  In a run held to a number of jobs, it
 # runs here and now instead, before the next.
-declare -A beside_pids beside_status
+# The stage's status it writes itself, in LOG.status: bash forgets what a
+# finished job ended with once another child of this script gets its
+# process id (ids wrap at pid_max, 32768 here, in minutes of a run), and
+# wait then answers "not a child" or, for a job, the other's status (seen:
+# two Debian stages that passed counted as failed).
+declare -A beside_pids
 beside() {  # beside LOG COMMAND...
   local log=$1 status=0
   shift
   if [ "$limited" = yes ]; then
     at_once "$@" >"$log" 2>&1 || status=$?
-    beside_status[$log]=$status
+    echo "$status" >"$log.status"
     return 0
   fi
-  # The stage's status by its own hand, in LOG.status: bash forgets what a
-  # finished job ended with once another child of this script gets its
-  # process id (ids wrap at pid_max, 32768 here, in minutes of a run), and
-  # wait then answers "not a child" or, for a job, the other's status (seen:
-  # two Debian stages that passed counted as failed).
   ( "${defaults[@]}" "$@" </dev/null >"$log" 2>&1; echo "$?" >"$log.status" ) &
   beside_pids[$log]=$!
 }
 # Waits for the stage started beside the others with that log; its status.
 beside_done() {  # beside_done LOG
   local status
-  if [ -n "${beside_status[$1]:-}" ]; then return "${beside_status[$1]}"; fi
   # Where the job's id is no longer this script's child, it has ended.
-  wait "${beside_pids[$1]}" 2>/dev/null
+  [ -z "${beside_pids[$1]:-}" ] || wait "${beside_pids[$1]}" 2>/dev/null
   status=$(cat "$1.status" 2>/dev/null) || status=""
   case $status in
     '' | *[!0-9]*) echo "test.sh: the stage that logs to $1 ended with no status" >&2; return 1 ;;
