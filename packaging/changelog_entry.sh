@@ -13,8 +13,8 @@
 # commit alone would fall on that entry's second.
 zyl_changelog_entry() {
   local file=$1 epoch=$2 top maintainer
-  top=$(dpkg-parsechangelog -l "$file" -S Timestamp) || return 1
-  maintainer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' "$file" | head -n 1)
+  top=$(dpkg-parsechangelog -l "$file" -S Timestamp) &&
+    maintainer=$(dpkg-parsechangelog -l "$file" -S Maintainer) || return 1
   [ "$epoch" -gt "$top" ] || epoch=$((top + 1))
   { printf 'zylutil (%s) %s; urgency=medium\n\n  * %s\n\n -- %s  %s\n\n' "$3" "$4" "$5" \
       "$maintainer" "$(LC_ALL=C date -u -R -d "@$epoch")"

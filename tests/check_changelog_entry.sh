@@ -28,7 +28,7 @@ fixture=$scratch/changelog
 # build's tests run in one) holds the entries its check added too.
 sed -n "1,/^ -- /{s/^\( -- .*>  \).*/\1$(LC_ALL=C date -u -R -d "@$top")/;p}" "$root/debian/changelog" >"$fixture"
 [ "$(dpkg-parsechangelog -l "$fixture" -S Timestamp)" = "$top" ] || { echo "the fixture's top entry is not dated $top"; exit 1; }
-maintainer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' "$fixture" | head -n 1)
+maintainer=$(dpkg-parsechangelog -l "$fixture" -S Maintainer)
 
 # what | the commit's seconds after the top entry | the added entries' dates, after it
 cases=(
