@@ -123,7 +123,8 @@ fi
 dir=$scratch
 while [ "$dir" != / ]; do
   dir=$(dirname "$dir")
-  [ "$(stat -c %A "$dir" | cut -c10)" = x ] || [ "$(stat -c %A "$dir" | cut -c10)" = t ] ||
+  mode=$(stat -c %A "$dir")
+  [ "${mode:9:1}" = x ] || [ "${mode:9:1}" = t ] ||
     skip "$dir, above the scratch directory, is closed to other users, and the chroots' ids are other users: give a TMPDIR that others may pass through (chmod o+x), such as /tmp"
 done
 chmod 711 "$scratch"
